@@ -1,0 +1,59 @@
+// Every menu command: id, menu text, hint, when it is enabled, and the menus.
+#pragma once
+#include <span>
+
+namespace dalvora {
+
+enum class Enabling {
+  Always,
+  SheetView,
+  SheetViewAndClipboardText,
+  NotTwoFactorView,
+  NotScatterView,
+  NotHistogramView,
+  NotGroupGraphView,
+  NotSheetView,
+  NotResultView,
+};
+
+struct CommandInfo {
+  int Id;
+  const char* MenuText;  // UTF-8, with the "&" of the mnemonic and a tab before the key
+  const char* Hint;      // status-bar hint; nullptr where there is none
+  Enabling Rule;
+};
+
+struct MenuInfo {
+  const char* Title;
+  std::span<const int> Items;  // command ids; 0 is a separator
+};
+
+struct AcceleratorInfo {
+  const char* Key;  // in the form "Ctrl+X"
+  int Id;
+};
+
+namespace cmd {
+enum : int {
+  New = 24331, Open = 24332, Save = 24333, SaveAs = 24334, SaveResults = 1, Print = 131,
+  Exit = 24310, Cut = 24322, Copy = 24323, Paste = 24324,
+  Descriptive = 101, RegressionLine = 102, Scatter = 103, SheetWindow = 104, SetX = 105,
+  FTest = 106, PairedT = 107, UnpairedT = 108, OneWayAnova = 109, TwoWayNoRep = 110,
+  TwoWayRep = 111, ChiSquare = 112, Wilcoxon = 113, MannWhitney = 114, KruskalWallis = 115,
+  Friedman = 116, Thompson = 117, GrubbsSmirnov = 118, RandomTable = 119,
+  RegressionCurve = 120, Spearman = 121, Kendall = 122, SetY = 123, OneFactorSetting = 124,
+  TwoFactorSetting = 125, GroupGraphOneFactor = 126, Histogram = 127, GroupGraphTwo = 128,
+  GroupGraphTwoFactor = 129, ResultWindow = 130,
+  HelpContents = 2001, HelpOnHelp = 2002, About = 2009,
+};
+}  // namespace cmd
+
+std::span<const CommandInfo> Commands();
+const CommandInfo* FindCommand(int id);
+std::span<const MenuInfo> Menus();
+std::span<const AcceleratorInfo> Accelerators();
+
+// Unknown ids are never enabled.
+bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText);
+
+}  // namespace dalvora

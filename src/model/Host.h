@@ -1,0 +1,75 @@
+// Everything a command needs from the user interface: the seam between the
+// core and the Qt program, the batch runner and the tests.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/Settings.h"
+
+namespace dalvora {
+
+enum class Buttons { Ok, OkCancel, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+enum class FileDialog {
+  OpenData,     // open a workbook or a text file
+  SaveData,     // Save As of the workbook
+  SaveResults,  // the results as a text file
+};
+
+enum class Pane {
+  All,          // every view and the status strip
+  Sheet,        // sheet and its headers
+  StatusStrip,
+  Results,      // the result window, repainted
+  ResultsHome,  // the result window scrolled to its first line and column
+  TwoFactor,
+  Graphs,
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // A modal message box. Texts are UTF-8; an empty caption stands for the
+  // platform's default caption.
+  virtual Answer Ask(std::string_view text, std::string_view caption, Buttons buttons) = 0;
+  // A user error: no title text, OK.
+  void Tell(std::string_view text) { Ask(text, "", Buttons::Ok); }
+  // A small-sample warning: title "Dalvora", OK; the analysis goes on.
+  void Warn(std::string_view text) { Ask(text, "Dalvora", Buttons::Ok); }
+
+  // A file chooser; path holds the suggested name and receives the choice
+  // (a local file name). False when the user cancels.
+  virtual bool ChooseFile(FileDialog kind, std::string& path) = 0;
+
+  // Option dialogs. Each edits the settings in place only when the user
+  // presses OK, and returns whether it was OK.
+  virtual bool EditOneWay(OneWaySettings& settings) = 0;
+  virtual bool EditTwoWayNoRep(CompareSettings& settings) = 0;
+  virtual bool EditTwoWayRep(CompareSettings& settings) = 0;
+  virtual bool EditCurve(CurveSettings& settings) = 0;
+  virtual bool EditRandom(RandomSettings& settings) = 0;
+
+  virtual void SetWaitCursor(bool /*on*/) {}
+  // The workbook's ViewMode has changed: lay out the views.
+  virtual void ViewChanged() {}
+  virtual void Repaint(Pane /*pane*/) {}
+  // Seed of the random number table; by default from the clock, each use.
+  virtual std::uint64_t RandomSeed();
+};
+
+// Shows the wait cursor for as long as it lives.
+class WaitCursor {
+ public:
+  explicit WaitCursor(Host& host) : host_(host) { host_.SetWaitCursor(true); }
+  ~WaitCursor() { host_.SetWaitCursor(false); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  Host& host_;
+};
+
+}  // namespace dalvora

@@ -1,0 +1,63 @@
+#include "model/Report.h"
+
+#include <cstdarg>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+
+#include "model/Cp932.h"
+#include "model/Numbers.h"
+
+namespace dalvora {
+namespace {
+
+// Report format strings are literals: convert each once.
+const std::string& Cp932Format(const char* format) {
+  thread_local std::unordered_map<const char*, std::string> cache;
+  auto it = cache.find(format);
+  if (it == cache.end()) it = cache.emplace(format, Sj(format)).first;
+  return it->second;
+}
+
+}  // namespace
+
+void ReportLine(ResultText& results, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  // CP932 trail bytes never take the value of '%', so the converted format
+  // string has the same conversions as the original.
+  std::string line = FormatV(Cp932Format(format).c_str(), args);
+  va_end(args);
+  results.Append(line);
+}
+
+Significance Classify(double p) {
+  if (p < 0.01) return Significance::Both;
+  if (p < 0.05) return Significance::FiveOnly;
+  return Significance::Neither;
+}
+
+std::string PText(double p) {
+  if (p < 0.0001) return "p<0.0001";
+  return Format("p=%1.4f", p);
+}
+
+const char* Mark(double p) {
+  switch (Classify(p)) {
+    case Significance::Both: return "**";
+    case Significance::FiveOnly: return "*";
+    case Significance::Neither: return "";
+  }
+  return "";
+}
+
+const char* Judgement(double p, const char* both, const char* fiveOnly, const char* neither) {
+  switch (Classify(p)) {
+    case Significance::Both: return both;
+    case Significance::FiveOnly: return fiveOnly;
+    case Significance::Neither: return neither;
+  }
+  return neither;
+}
+
+}  // namespace dalvora

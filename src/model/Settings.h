@@ -1,0 +1,45 @@
+// The choices of the option dialogs; one object of each lives for the whole run.
+#pragma once
+
+namespace dalvora {
+
+// Each word is 1 for selected or ticked and 0 otherwise, as the dialogs store them.
+struct CompareSettings {
+  unsigned Tukey = 0;
+  unsigned Scheffe = 0;
+  unsigned Bonferroni = 0;
+};
+
+struct OneWaySettings {
+  unsigned Factorial = 1;
+  unsigned Repeated = 0;
+  CompareSettings Compare;
+};
+
+struct CurveSettings {
+  unsigned Curves[6] = {1, 0, 0, 0, 0, 0};
+  // Curve kind 1 to 6 of the first selected button; 0 when none is.
+  int Chosen() const {
+    for (int i = 0; i < 6; ++i)
+      if (Curves[i] == 1) return i + 1;
+    return 0;
+  }
+  void Choose(int kind) {
+    for (int i = 0; i < 6; ++i) Curves[i] = (i + 1 == kind) ? 1 : 0;
+  }
+};
+
+struct RandomSettings {
+  char Groups[5] = {};       // as typed, at most 4 characters
+  char Repetitions[5] = {};
+};
+
+struct RunSettings {
+  OneWaySettings OneWay;           // one-way analysis of variance
+  CompareSettings TwoWayNoRep;     // two-way without repetition
+  CompareSettings TwoWayRep;       // two-way with repetition
+  CurveSettings Curve;
+  RandomSettings Random;
+};
+
+}  // namespace dalvora

@@ -1,0 +1,43 @@
+#include "stats/Analyses.h"
+
+#include "model/Host.h"
+#include "model/Workbook.h"
+
+namespace dalvora {
+namespace {
+
+struct Entry {
+  int Id;
+  Outcome (*Run)(Workbook&, Host&);
+};
+
+constexpr Entry kAnalyses[] = {
+    {101, DescriptiveStatistics}, {102, RegressionLine},      {106, EqualVarianceFTest},
+    {107, PairedTTest},           {108, UnpairedTTest},       {109, OneWayAnova},
+    {110, TwoWayAnovaNoRep},      {111, TwoWayAnovaRep},      {112, ChiSquareTest},
+    {113, WilcoxonTest},          {114, MannWhitneyTest},     {115, KruskalWallisTest},
+    {116, FriedmanTest},          {117, ThompsonTest},        {118, GrubbsSmirnovTest},
+    {119, RandomNumberTable},     {120, RegressionCurve},     {121, SpearmanCorrelation},
+    {122, KendallCorrelation},
+};
+
+}  // namespace
+
+bool IsAnalysisCommand(int id) {
+  for (const Entry& e : kAnalyses)
+    if (e.Id == id) return true;
+  return false;
+}
+
+Outcome RunAnalysis(int id, Workbook& wb, Host& host) {
+  for (const Entry& e : kAnalyses)
+    if (e.Id == id) return e.Run(wb, host);
+  return Outcome::Unavailable;
+}
+
+void FinishReport(Workbook& wb, Host& host) {
+  wb.Modified = true;
+  wb.ShowView(host, kResultView);
+}
+
+}  // namespace dalvora

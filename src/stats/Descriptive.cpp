@@ -1,0 +1,77 @@
+#include "stats/Descriptive.h"
+
+#include "model/Host.h"
+#include "model/Report.h"
+#include "model/Workbook.h"
+#include "stats/Analyses.h"
+
+namespace dalvora {
+namespace {
+
+constexpr double kNone = -999.0;
+
+// The value of the largest rank at or below `rank` that some value has.
+double SearchDown(const StatData& column, int rank) {
+  for (int k = rank; k >= 1; --k) {
+    double v = column.ValueAtRank(k);
+    if (v != kNone) return v;
+  }
+  return kNone;
+}
+
+}  // namespace
+
+double ColumnMedian(const StatData& column, int n) {
+  if (n % 2 != 0) return SearchDown(column, (n + 1) / 2);
+  const int k = n / 2;
+  const double a = column.ValueAtRank(k), b = column.ValueAtRank(k + 1);
+  if (a != kNone && b != kNone) return (a + b) / 2;
+  if (a != kNone) return a;  // a's tie group covers rank k + 1 too
+  if (b != kNone) return (SearchDown(column, k - 1) + b) / 2;
+  return SearchDown(column, k - 1);
+}
+
+DescriptiveResult Describe(const Workbook& wb, int col) {
+  DescriptiveResult r;
+  r.Count = wb.ColumnCount(col);
+  r.Mean = wb.ColumnMean(col);
+  r.SdN = wb.ColumnSdN(col);
+  r.Sd = wb.ColumnSd(col);
+  r.Sem = wb.ColumnSem(col);
+  r.Max = wb.ColumnMax(col);
+  r.Min = wb.ColumnMin(col);
+  r.Median = ColumnMedian(wb.Columns[col], r.Count);
+  return r;
+}
+
+Outcome DescriptiveStatistics(Workbook& wb, Host& host) {
+  wb.OfferSaveAndClear(host);
+  const int c = wb.CurrentCol;
+  if (c == 0) {
+    host.Tell("計算したい列を選択してください。");
+    return Outcome::Refused;
+  }
+  if (wb.ColumnCount(c) < 3) {
+    host.Tell("データが少なすぎます。");
+    return Outcome::Refused;
+  }
+  const DescriptiveResult d = Describe(wb, c);
+  ResultText& out = wb.Results;
+  const char* rule = "----------------------------------------------------------------------------\r\n";
+  ReportLine(out, "<<< 基本統計量 >>>\r\n");
+  ReportLine(out, "第%d列：%s\r\n\r\n", c, wb.Columns[c].CellText(0));
+  ReportLine(out, rule);
+  ReportLine(out, "個数　\t\t平均値　\t最大値　\t最小値  \t中央値\r\n");
+  ReportLine(out, rule);
+  ReportLine(out, " %d\t\t%6.6f\t%6.6f\t%6.6f\t%6.6f\r\n", d.Count, d.Mean, d.Max, d.Min, d.Median);
+  ReportLine(out, "----------------------------------------------------------------------------\r\n\r\n");
+  ReportLine(out, rule);
+  ReportLine(out, "標準偏差　　\t不偏標準偏差\t標準誤差\r\n");
+  ReportLine(out, rule);
+  ReportLine(out, "%6.6f\t%6.6f\t%6.6f\r\n", d.SdN, d.Sd, d.Sem);
+  ReportLine(out, "----------------------------------------------------------------------------\r\n\r\n");
+  FinishReport(wb, host);
+  return Outcome::Reported;
+}
+
+}  // namespace dalvora
