@@ -1,0 +1,20 @@
+#include "graphs/views/HisoWindow.h"
+
+#include <QPainter>
+
+namespace dalvora {
+
+HisoWindow::HisoWindow(Workbook& wb, Host& host, QWidget* parent)
+    : QWidget(parent), wb_(wb), host_(host) {}
+
+// A stand-in until the view is built: a white page.
+void HisoWindow::PaintTo(QPainter& painter, const QSize& size) {
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+}
+
+void HisoWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintTo(painter, size());
+}
+
+}  // namespace dalvora

@@ -1,0 +1,14 @@
+// Least-squares quantities of the X and Y columns, shared with the scatter plot.
+#pragma once
+
+namespace dalvora {
+
+class Workbook;
+
+// Slope a and intercept b of y = a x + b, and the correlation r, over the
+// rows of the X and Y columns (callers check XYPaired first).
+double RegressionSlope(const Workbook& wb);
+double RegressionIntercept(const Workbook& wb);
+double CorrelationR(const Workbook& wb);
+
+}  // namespace dalvora
