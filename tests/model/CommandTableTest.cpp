@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "model/CommandTable.h"
+#include "model/Workbook.h"
+
+namespace dalvora {
+namespace {
+
+// Expected enabling, one string per command: the views 0..5 in which it is
+// enabled, with the clipboard holding text ("c" marks Paste's extra need).
+const std::map<int, std::string> kEnabledIn = {
+    {24331, "012345"}, {24332, "012345"}, {24333, "012345"}, {24334, "012345"},
+    {1, "012345"},     {131, "012345"},   {24310, "012345"}, {24322, "0"},
+    {24323, "01234"},  {24324, "0c"},     {101, "012345"},   {106, "012345"},
+    {107, "012345"},   {108, "012345"},   {109, "012345"},   {110, "012345"},
+    {111, "012345"},   {112, "012345"},   {113, "012345"},   {114, "012345"},
+    {115, "012345"},   {116, "012345"},   {117, "012345"},   {118, "012345"},
+    {119, "012345"},   {102, "012345"},   {120, "012345"},   {121, "012345"},
+    {122, "012345"},   {105, "0"},        {123, "0"},        {124, "012345"},
+    {125, "01234"},    {103, "01245"},    {127, "01345"},    {128, "01235"},
+    {126, "01235"},    {129, "01235"},    {104, "12345"},    {130, "02345"},
+    {2001, "012345"},  {2002, "012345"},  {2009, "012345"},
+};
+
+TEST(CommandTable, EveryCommandIsEnabledInExactlyItsViews) {
+  ASSERT_EQ(Commands().size(), kEnabledIn.size());
+  for (const CommandInfo& c : Commands()) {
+    auto it = kEnabledIn.find(c.Id);
+    ASSERT_NE(it, kEnabledIn.end()) << c.Id;
+    const std::string& views = it->second;
+    const bool needsClipboard = views.find('c') != std::string::npos;
+    for (int view = 0; view <= 5; ++view) {
+      const bool expected = views.find(char('0' + view)) != std::string::npos;
+      EXPECT_EQ(IsCommandEnabled(c.Id, view, true), expected) << c.Id << " view " << view;
+      EXPECT_EQ(IsCommandEnabled(c.Id, view, false), expected && !needsClipboard)
+          << c.Id << " view " << view;
+    }
+  }
+  EXPECT_FALSE(IsCommandEnabled(999, 0, true));
+}
+
+TEST(CommandTable, MenusHoldEveryCommandOnceInOrder) {
+  std::set<int> seen;
+  std::string titles;
+  for (const MenuInfo& m : Menus()) {
+    titles += std::string(m.Title) + " ";
+    for (int id : m.Items) {
+      if (id == 0) continue;
+      ASSERT_NE(FindCommand(id), nullptr) << id;
+      EXPECT_TRUE(seen.insert(id).second) << id;
+    }
+  }
+  EXPECT_EQ(seen.size(), Commands().size());
+  EXPECT_EQ(titles, "ﾌｧｲﾙ(&F) 編集(&E) 統計(&S) 相関(&C) ﾃﾞｰﾀ設定(&D) ｸﾞﾗﾌ(&G) ｳｨﾝﾄﾞｳ(&W) ﾍﾙﾌﾟ(&H) ");
+  const MenuInfo& file = Menus()[0];
+  const int expectedFile[] = {24331, 24332, 0, 24333, 24334, 0, 1, 0, 131, 0, 24310};
+  ASSERT_EQ(file.Items.size(), std::size(expectedFile));
+  for (size_t i = 0; i < file.Items.size(); ++i) EXPECT_EQ(file.Items[i], expectedFile[i]);
+  const MenuInfo& graphs = Menus()[5];
+  const int expectedGraphs[] = {103, 127, 128, 126, 129};
+  for (size_t i = 0; i < graphs.Items.size(); ++i) EXPECT_EQ(graphs.Items[i], expectedGraphs[i]);
+}
+
+TEST(CommandTable, TextsHintsAndAccelerators) {
+  EXPECT_STREQ(FindCommand(24322)->MenuText, "切り取り(&T)\tCtrl+X");
+  EXPECT_STREQ(FindCommand(24310)->MenuText, "終了(&X)\tAlt+F4");
+  EXPECT_STREQ(FindCommand(124)->MenuText, "３群以上のﾃﾞｰﾀ設定（１因子）(&O)...");
+  EXPECT_STREQ(FindCommand(101)->Hint, "対象データ：選択された列");
+  for (int id : {105, 123, 124, 125}) EXPECT_EQ(FindCommand(id)->Hint, nullptr) << id;
+  ASSERT_EQ(Accelerators().size(), 3u);
+  EXPECT_STREQ(Accelerators()[0].Key, "Ctrl+X");
+  EXPECT_EQ(Accelerators()[0].Id, 24322);
+  EXPECT_EQ(Accelerators()[1].Id, 24323);
+  EXPECT_EQ(Accelerators()[2].Id, 24324);
+}
+
+}  // namespace
+}  // namespace dalvora
