@@ -1,6 +1,8 @@
 // The workbook file (*.dlv): writer, reader and the choice by extension.
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace dalvora {
 
@@ -19,5 +21,16 @@ bool WriteDataFile(Workbook& wb, Host& host, std::string& name);
 bool ReadDataFile(Workbook& wb, Host& host, const std::string& name);
 // A data file by its extension, any other name by the text import.
 bool LoadFile(Workbook& wb, Host& host, const std::string& name);
+
+// The largest file that can hold a valid workbook: every limit at its maximum.
+constexpr size_t kMaxDataFileBytes = 5 + 4 + 10000 + 8 + 31 * 301 * (4 + 20) + 248 + 100 + 1000 + 124;
+
+// The bytes that WriteDataFile stores for wb.
+std::string DataFileBytes(const Workbook& wb);
+// Checks bytes as a whole data file and fills `fresh` (a new workbook) from
+// them; false with a one-line reason (UTF-8) when they are not a sound file.
+bool ParseDataFile(std::string_view bytes, Workbook& fresh, std::string& reason);
+// The reader over bytes already read; `name` only for the message.
+bool ReadDataFileBytes(Workbook& wb, Host& host, std::string_view bytes, const std::string& name);
 
 }  // namespace dalvora

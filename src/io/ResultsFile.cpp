@@ -1,8 +1,8 @@
 #include "io/ResultsFile.h"
 
-#include <cstdio>
-
+#include "io/SafeFile.h"
 #include "model/Host.h"
+#include "model/Numbers.h"
 #include "model/Workbook.h"
 
 namespace dalvora {
@@ -20,14 +20,13 @@ bool SaveResultsAsText(Workbook& workbook, Host& host) {
   bool written = false;
   if (host.ChooseFile(FileDialog::SaveResults, chosen)) {
     workbook.ResultsFileName = chosen;
-    std::string path = ForceTxtExtension(chosen);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    size_t n = static_cast<size_t>(workbook.Results.Length());
-    if (f) {
-      written = std::fwrite(workbook.Results.Text(), 1, n, f) == n;
-      written = (std::fclose(f) == 0) && written;
-    }
-    if (!written) host.Tell("統計結果を保存できませんでした：" + path);
+    const std::string path = ForceTxtExtension(chosen);
+    std::string reason;
+    // The buffer's own bytes: CP932, CR LF as stored, no byte-order mark.
+    written = WriteFileAtomically(path, workbook.Results.View(), reason);
+    if (!written)
+      host.Tell(Format("統計結果をファイル「%s」に保存できませんでした。\n%s", path.c_str(),
+                       reason.c_str()));
   }
   workbook.Modified = true;
   return written;

@@ -1,0 +1,88 @@
+#include "io/CellClipboard.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "io/CellFields.h"
+#include "model/Host.h"
+#include "model/Workbook.h"
+
+namespace dalvora {
+
+std::string CopySelectionText(const Workbook& wb) {
+  std::string out;
+  for (int r = wb.CurrentRow; r <= wb.SelEndRow; ++r)
+    for (int c = wb.CurrentCol; c <= wb.SelEndCol; ++c) {
+      out += wb.Columns[c].CellText(r);
+      out += c == wb.SelEndCol ? "\r\n" : "\t";
+    }
+  return out;
+}
+
+std::string CutSelection(Workbook& wb, Host& host) {
+  std::string text = CopySelectionText(wb);
+  // Only the texts are emptied; the numbers of empty cells are never read.
+  for (int c = wb.CurrentCol; c <= wb.SelEndCol; ++c)
+    for (int r = wb.CurrentRow; r <= wb.SelEndRow; ++r) wb.Columns[c].ClearCell(r);
+  wb.Modified = true;
+  host.Repaint(Pane::Sheet);
+  return text;
+}
+
+bool PasteText(Workbook& wb, Host& host, std::string_view cp932) {
+  // The clipboard's text ends at its first NUL.
+  size_t nul = cp932.find('\0');
+  if (nul != std::string_view::npos) cp932 = cp932.substr(0, nul);
+  if (cp932.empty()) return false;
+
+  // 64-bit counts: a text of many megabytes may hold more tabs than an int.
+  const int64_t tabs = std::count(cp932.begin(), cp932.end(), '\t');
+  const int64_t feeds = std::count(cp932.begin(), cp932.end(), '\n');
+  const int64_t rows = feeds + (cp932.back() != '\n' ? 1 : 0);
+  const int64_t cols = tabs / rows + 1;
+  const int c1 = wb.CurrentCol, r1 = wb.CurrentRow;
+  if (c1 + cols - 1 > Workbook::kLastCol || r1 + rows - 1 > Workbook::kLastRow) {
+    host.Tell("貼り付ける領域がシートに入りません。");
+    host.Repaint(Pane::Sheet);
+    return false;
+  }
+  const int c2 = c1 + static_cast<int>(cols) - 1, r2 = r1 + static_cast<int>(rows) - 1;
+
+  const int savedCol = wb.SelEndCol, savedRow = wb.SelEndRow;
+  wb.SelEndCol = c2;
+  wb.SelEndRow = r2;
+  if (wb.SelectionHasText() &&
+      host.Ask("貼り付ける領域にデータがあります。上書きしてよろしいですか。", "",
+               Buttons::OkCancel) != Answer::Ok) {
+    wb.SelEndCol = savedCol;
+    wb.SelEndRow = savedRow;
+    host.Repaint(Pane::Sheet);
+    return false;
+  }
+
+  for (int c = c1; c <= c2; ++c)
+    for (int r = r1; r <= r2; ++r) wb.Columns[c].ClearCell(r);
+  wb.Modified = true;
+
+  // Fields are taken in sequence, so rows with more or fewer fields than the
+  // block is wide shift the ones after them; the block keeps its shape.
+  size_t pos = 0;
+  const int64_t fields = rows * cols;
+  for (int64_t j = 0; j < fields; ++j) {
+    std::string_view field;
+    if (pos < cp932.size()) {
+      size_t end = pos;
+      while (end < cp932.size() && cp932[end] != '\t' && cp932[end] != '\n') ++end;
+      field = cp932.substr(pos, end - pos);
+      pos = end + 1;
+    }
+    const int col = c1 + static_cast<int>(j % cols);
+    const int row = r1 + static_cast<int>(j / cols);
+    StoreField(wb.Columns[col], row, col >= 1 && row >= 1, field);
+  }
+  host.Repaint(Pane::Sheet);
+  return true;
+}
+
+}  // namespace dalvora

@@ -1,0 +1,94 @@
+#include "io/FileCommands.h"
+
+#include <sys/stat.h>
+
+#include "io/DataFile.h"
+#include "model/Host.h"
+#include "model/Numbers.h"
+#include "model/Workbook.h"
+
+namespace dalvora {
+namespace {
+
+const char* const kSaveChanges = "ファイルは変更されています。保存しますか。";
+
+// The unsaved-changes question. True when the command may go on: the work
+// was saved, the user chose to discard it, or there was nothing to save. A
+// Yes whose save did not happen stops the command, so that work the user
+// asked to keep is never thrown away.
+bool SettleUnsavedChanges(Workbook& wb, Host& host) {
+  if (!wb.Modified) return true;
+  switch (host.Ask(kSaveChanges, "Dalvora", Buttons::YesNoCancel)) {
+    case Answer::Yes:
+      return FileSave(wb, host);
+    case Answer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+bool Load(Workbook& wb, Host& host, const std::string& path) {
+  if (!LoadFile(wb, host, path)) return false;
+  host.Repaint(Pane::All);
+  return true;
+}
+
+}  // namespace
+
+std::string FrameTitle(const Workbook& wb) {
+  if (wb.Untitled && wb.FileName.empty()) return "Dalvora-新規";
+  return "Dalvora-" + wb.FileName;
+}
+
+bool FileNew(Workbook& wb, Host& host) {
+  if (!SettleUnsavedChanges(wb, host)) return false;
+  wb.ResetWorkbook(host);
+  wb.FileName.clear();
+  host.Repaint(Pane::All);
+  return true;
+}
+
+bool FileOpen(Workbook& wb, Host& host) {
+  if (!SettleUnsavedChanges(wb, host)) return false;
+  std::string path;
+  if (!host.ChooseFile(FileDialog::OpenData, path)) return false;
+  return Load(wb, host, path);
+}
+
+bool FileSave(Workbook& wb, Host& host) {
+  if (wb.Untitled || wb.FileName.empty()) return FileSaveAs(wb, host);
+  std::string name = wb.FileName;
+  if (!WriteDataFile(wb, host, name)) return false;
+  wb.FileName = name;
+  return true;
+}
+
+bool FileSaveAs(Workbook& wb, Host& host) {
+  std::string path = wb.Untitled ? std::string() : wb.FileName;
+  if (!host.ChooseFile(FileDialog::SaveData, path)) return false;
+  // The dialog asked about the name as chosen; when the extension rule makes
+  // it another file that exists, that one would be replaced unasked.
+  std::string forced = ForceDlvExtension(path);
+  if (forced != path && Exists(forced) &&
+      host.Ask(Format("ファイル「%s」は既にあります。上書きしますか。", forced.c_str()), "Dalvora",
+               Buttons::OkCancel) != Answer::Ok)
+    return false;
+  if (!WriteDataFile(wb, host, path)) return false;
+  wb.FileName = path;
+  return true;
+}
+
+bool FileDrop(Workbook& wb, Host& host, const std::string& path) {
+  if (!SettleUnsavedChanges(wb, host)) return false;
+  return Load(wb, host, path);
+}
+
+bool QueryClose(Workbook& wb, Host& host) { return SettleUnsavedChanges(wb, host); }
+
+}  // namespace dalvora

@@ -1,0 +1,175 @@
+#include "io/SafeFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dalvora {
+namespace {
+
+long g_failAfter = -1;
+
+std::string SystemReason(int err) { return std::strerror(err); }
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The file a save really replaces: the end of a chain of symbolic links, so
+// that the link itself stays a link. A dangling link names the file to create.
+std::string ResolveTarget(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    char buffer[PATH_MAX];
+    ssize_t n = readlink(current.c_str(), buffer, sizeof buffer - 1);
+    if (n <= 0) return current;
+    std::string link(buffer, static_cast<size_t>(n));
+    current = link[0] == '/' ? link : FolderOf(current) + "/" + link;
+  }
+  return current;
+}
+
+mode_t CreationMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+bool WriteAll(int fd, std::string_view bytes, int& err) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  size_t written = 0;
+  while (left > 0) {
+    size_t chunk = left;
+    if (g_failAfter >= 0) {
+      size_t allowed = static_cast<size_t>(g_failAfter) > written
+                           ? static_cast<size_t>(g_failAfter) - written
+                           : 0;
+      if (allowed == 0) {
+        err = EIO;
+        return false;
+      }
+      if (chunk > allowed) chunk = allowed;
+    }
+    ssize_t n = write(fd, p, chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void InjectWriteFailureAfter(long bytes) { g_failAfter = bytes; }
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason) {
+  const std::string target = ResolveTarget(path);
+  const std::string folder = FolderOf(target);
+  size_t slash = target.find_last_of('/');
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (base.empty()) {
+    reason = SystemReason(EISDIR);
+    return false;
+  }
+
+  struct stat existing;
+  bool exists = stat(target.c_str(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) {
+    reason = SystemReason(EISDIR);
+    return false;
+  }
+
+  std::string temp = folder + "/." + base + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    reason = SystemReason(errno);
+    return false;
+  }
+  int err = 0;
+  mode_t mode = exists ? (existing.st_mode & 07777) : CreationMode();
+  bool ok = fchmod(fd, mode) == 0 || (err = errno, false);
+  ok = ok && WriteAll(fd, bytes, err);
+  ok = ok && (fsync(fd) == 0 || (err = errno, false));
+  if (close(fd) != 0 && ok) {
+    err = errno;
+    ok = false;
+  }
+  ok = ok && (rename(temp.c_str(), target.c_str()) == 0 || (err = errno, false));
+  if (!ok) {
+    unlink(temp.c_str());
+    reason = SystemReason(err);
+    return false;
+  }
+  // The rename is durable only once the folder's entry is on disk.
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+ReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& out,
+                         std::string& reason) {
+  out.clear();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = SystemReason(errno);
+    return ReadStatus::CannotOpen;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    reason = SystemReason(errno);
+    close(fd);
+    return ReadStatus::CannotRead;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    reason = SystemReason(EISDIR);
+    close(fd);
+    return ReadStatus::CannotOpen;
+  }
+  if (S_ISREG(st.st_mode)) {
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+      close(fd);
+      return ReadStatus::TooLarge;
+    }
+    out.reserve(static_cast<size_t>(st.st_size));
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      reason = SystemReason(errno);
+      close(fd);
+      out.clear();
+      return ReadStatus::CannotRead;
+    }
+    if (n == 0) break;
+    if (out.size() + static_cast<size_t>(n) > maxBytes) {
+      close(fd);
+      out.clear();
+      return ReadStatus::TooLarge;
+    }
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return ReadStatus::Ok;
+}
+
+}  // namespace dalvora

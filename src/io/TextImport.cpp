@@ -1,0 +1,152 @@
+#include "io/TextImport.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "io/CellFields.h"
+#include "io/SafeFile.h"
+#include "model/Cp932.h"
+#include "model/Host.h"
+#include "model/Numbers.h"
+#include "model/Workbook.h"
+
+namespace dalvora {
+namespace {
+
+constexpr size_t kMaxLines = 300;   // rows 0 to 299
+constexpr size_t kMaxFields = 30;   // columns 0 to 29
+const char* const kTooLarge = "ファイルが大きすぎます。読み込めません。";
+
+bool IsSeparator(char c) { return c == '\t' || c == ','; }
+
+bool HasNonAscii(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+size_t Utf8Length(unsigned char c) {
+  return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+}
+
+// A label field of UTF-8 text as CP932, cut at 19 bytes between characters;
+// `unmappable` counts the characters of the stored part that became "?".
+std::string LabelFromUtf8(std::string_view field, int& unmappable) {
+  size_t end = 0;
+  while (end < field.size() && field[end] != '\r' && field[end] != '\0') ++end;
+  field = field.substr(0, end);
+  std::string out;
+  size_t i = 0;
+  while (i < field.size()) {
+    size_t n = std::min(Utf8Length(static_cast<unsigned char>(field[i])), field.size() - i);
+    int bad = 0;
+    std::string piece = Utf8ToCp932(field.substr(i, n), &bad);
+    if (out.size() + piece.size() > static_cast<size_t>(StatData::kMaxText)) break;
+    out += piece;
+    unmappable += bad;
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string_view ImportNotice() {
+  return "　このファイルはDalvoraファイルではありません。タブまたはコンマ区切りのテキストファイルとして読み込みます。";
+}
+
+bool ImportTextBytes(Workbook& wb, Host& host, std::string_view bytes) {
+  bool utf8 = false;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    bytes.remove_prefix(3);
+    utf8 = true;
+  }
+
+  // Size check first, before the sheet is touched. Separators and the line
+  // feed are single bytes in both UTF-8 and CP932, so the raw bytes tell.
+  size_t lines = 0, widest = 0, separators = 0;
+  for (char c : bytes) {
+    if (IsSeparator(c)) {
+      if (++separators >= kMaxFields) break;
+    } else if (c == '\n') {
+      widest = std::max(widest, separators + 1);
+      separators = 0;
+      if (++lines > kMaxLines) break;
+    }
+  }
+  // A last line without its line feed is a line like any other.
+  if (!bytes.empty() && bytes.back() != '\n' && lines <= kMaxLines && separators < kMaxFields) {
+    widest = std::max(widest, separators + 1);
+    ++lines;
+  }
+  if (lines > kMaxLines || separators >= kMaxFields) {
+    host.Tell(kTooLarge);
+    return false;
+  }
+  if (!utf8) utf8 = HasNonAscii(bytes) && IsValidUtf8(bytes);
+
+  WaitCursor wait(host);
+  wb.ClearSheetAndDesigns();
+  wb.Untitled = false;
+  wb.Modified = false;
+
+  int dropped = 0, firstCol = 0, firstRow = 0, unmappable = 0;
+  size_t pos = 0;
+  for (size_t j = 0; j < lines; ++j) {
+    size_t lineEnd = bytes.find('\n', pos);
+    if (lineEnd == std::string_view::npos) lineEnd = bytes.size();
+    size_t fieldStart = pos;
+    for (size_t i = 0; i < widest && fieldStart <= lineEnd; ++i) {
+      size_t fieldEnd = fieldStart;
+      while (fieldEnd < lineEnd && !IsSeparator(bytes[fieldEnd])) ++fieldEnd;
+      std::string_view field = bytes.substr(fieldStart, fieldEnd - fieldStart);
+      StatData& column = wb.Columns[i];
+      const int row = static_cast<int>(j);
+      const bool dataCell = i >= 1 && j >= 1;
+      if (!dataCell && utf8) {
+        std::string label = LabelFromUtf8(field, unmappable);
+        column.SetText(row, label.c_str());
+      } else if (!StoreField(column, row, dataCell, field) && dropped++ == 0) {
+        firstCol = static_cast<int>(i);
+        firstRow = row;
+      }
+      fieldStart = fieldEnd + 1;
+    }
+    pos = lineEnd + 1;
+  }
+
+  std::string notice;
+  if (dropped > 0)
+    notice = Format("数値ではないため読み込まなかったデータが%d個あります（最初はC%dR%d）。",
+                    dropped, firstCol, firstRow);
+  if (unmappable > 0) {
+    if (!notice.empty()) notice += "\n";
+    notice += Format("Shift-JISで表せない文字%d個を「?」に置き換えました。", unmappable);
+  }
+  if (!notice.empty()) host.Tell(notice);
+  return true;
+}
+
+bool ImportText(Workbook& wb, Host& host, const std::string& path) {
+  host.Ask(ImportNotice(), "Dalvora", Buttons::Ok);
+  std::string bytes, reason;
+  ReadStatus status;
+  {
+    WaitCursor wait(host);
+    status = ReadWholeFile(path, kMaxImportBytes, bytes, reason);
+  }
+  switch (status) {
+    case ReadStatus::Ok:
+      return ImportTextBytes(wb, host, bytes);
+    case ReadStatus::TooLarge:
+      host.Tell(kTooLarge);
+      return false;
+    case ReadStatus::CannotOpen:
+      host.Tell(Format("ファイル「%s」を開けませんでした。\n%s", path.c_str(), reason.c_str()));
+      return false;
+    case ReadStatus::CannotRead:
+      host.Tell(Format("ファイル「%s」を読み込めませんでした。\n%s", path.c_str(), reason.c_str()));
+      return false;
+  }
+  return false;
+}
+
+}  // namespace dalvora
