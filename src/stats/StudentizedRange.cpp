@@ -1,0 +1,253 @@
+#include "stats/StudentizedRange.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "stats/Probability.h"
+
+namespace dalvora {
+namespace {
+
+// Upper 5 % and 1 % points of the studentized range, four decimals, rows by
+// df (1 to 10, 12 to 20 by twos, 24, 30, 40, 60, 120, infinity), columns by the
+// number of means k = 2, 3, 4, 5, 6, 8, 10.
+constexpr int kTableRows = 21;
+constexpr int kTableCols = 7;
+constexpr int kRowDf[kTableRows] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20, 24, 30, 40, 60, 120, 0};
+constexpr int kColK[kTableCols] = {2, 3, 4, 5, 6, 8, 10};
+
+constexpr double kQ5[kTableRows][kTableCols] = {
+    {17.9693, 26.9755, 32.8187, 37.0815, 40.4076, 45.3973, 49.0710},  // df 1
+    {6.0849, 8.3308, 9.7980, 10.8811, 11.7343, 13.0273, 13.9885},  // df 2
+    {4.5007, 5.9096, 6.8245, 7.5017, 8.0371, 8.8525, 9.4620},  // df 3
+    {3.9265, 5.0402, 5.7571, 6.2870, 6.7064, 7.3465, 7.8263},  // df 4
+    {3.6354, 4.6017, 5.2183, 5.6731, 6.0329, 6.5823, 6.9947},  // df 5
+    {3.4605, 4.3392, 4.8956, 5.3049, 5.6284, 6.1222, 6.4931},  // df 6
+    {3.3441, 4.1649, 4.6813, 5.0601, 5.3591, 5.8153, 6.1579},  // df 7
+    {3.2612, 4.0410, 4.5288, 4.8858, 5.1672, 5.5962, 5.9183},  // df 8
+    {3.1992, 3.9485, 4.4149, 4.7554, 5.0235, 5.4319, 5.7384},  // df 9
+    {3.1511, 3.8768, 4.3266, 4.6543, 4.9120, 5.3042, 5.5984},  // df 10
+    {3.0813, 3.7729, 4.1987, 4.5077, 4.7502, 5.1187, 5.3946},  // df 12
+    {3.0332, 3.7014, 4.1105, 4.4066, 4.6385, 4.9903, 5.2534},  // df 14
+    {2.9980, 3.6491, 4.0461, 4.3327, 4.5568, 4.8962, 5.1498},  // df 16
+    {2.9712, 3.6093, 3.9970, 4.2763, 4.4944, 4.8243, 5.0705},  // df 18
+    {2.9500, 3.5779, 3.9583, 4.2319, 4.4452, 4.7676, 5.0079},  // df 20
+    {2.9188, 3.5317, 3.9013, 4.1663, 4.3727, 4.6838, 4.9152},  // df 24
+    {2.8882, 3.4864, 3.8454, 4.1021, 4.3015, 4.6014, 4.8241},  // df 30
+    {2.8582, 3.4421, 3.7907, 4.0391, 4.2316, 4.5205, 4.7345},  // df 40
+    {2.8288, 3.3987, 3.7371, 3.9774, 4.1632, 4.4411, 4.6463},  // df 60
+    {2.8000, 3.3561, 3.6846, 3.9169, 4.0960, 4.3630, 4.5595},  // df 120
+    {2.7718, 3.3145, 3.6332, 3.8577, 4.0301, 4.2863, 4.4741},  // df inf
+};
+
+constexpr double kQ1[kTableRows][kTableCols] = {
+    {90.0242, 135.0407, 164.2577, 185.5753, 202.2097, 227.1663, 245.5416},  // df 1
+    {14.0358, 19.0189, 22.2937, 24.7172, 26.6290, 29.5301, 31.6894},  // df 2
+    {8.2603, 10.6185, 12.1695, 13.3243, 14.2407, 15.6410, 16.6908},  // df 3
+    {6.5112, 8.1198, 9.1729, 9.9583, 10.5832, 11.5418, 12.2637},  // df 4
+    {5.7023, 6.9757, 7.8042, 8.4215, 8.9131, 9.6687, 10.2393},  // df 5
+    {5.2431, 6.3305, 7.0333, 7.5560, 7.9723, 8.6125, 9.0966},  // df 6
+    {4.9490, 5.9193, 6.5424, 7.0050, 7.3730, 7.9390, 8.3674},  // df 7
+    {4.7452, 5.6354, 6.2038, 6.6248, 6.9594, 7.4738, 7.8632},  // df 8
+    {4.5960, 5.4280, 5.9567, 6.3473, 6.6574, 7.1339, 7.4945},  // df 9
+    {4.4820, 5.2702, 5.7686, 6.1361, 6.4275, 6.8749, 7.2133},  // df 10
+    {4.3198, 5.0459, 5.5016, 5.8363, 6.1011, 6.5069, 6.8136},  // df 12
+    {4.2099, 4.8945, 5.3215, 5.6340, 5.8808, 6.2583, 6.5432},  // df 14
+    {4.1306, 4.7855, 5.1919, 5.4885, 5.7223, 6.0793, 6.3483},  // df 16
+    {4.0707, 4.7034, 5.0942, 5.3788, 5.6028, 5.9443, 6.2013},  // df 18
+    {4.0239, 4.6392, 5.0180, 5.2933, 5.5095, 5.8389, 6.0865},  // df 20
+    {3.9555, 4.5456, 4.9068, 5.1684, 5.3735, 5.6850, 5.9187},  // df 24
+    {3.8891, 4.4549, 4.7992, 5.0476, 5.2418, 5.5361, 5.7563},  // df 30
+    {3.8247, 4.3672, 4.6951, 4.9308, 5.1145, 5.3920, 5.5989},  // df 40
+    {3.7622, 4.2822, 4.5944, 4.8178, 4.9913, 5.2525, 5.4466},  // df 60
+    {3.7016, 4.1999, 4.4970, 4.7085, 4.8722, 5.1176, 5.2992},  // df 120
+    {3.6428, 4.1203, 4.4028, 4.6028, 4.7570, 4.9872, 5.1566},  // df inf
+};
+
+int TableColumn(int k) {
+  if (k < 2 || k > 10) return -1;
+  int col = 0;
+  // 7 and 9 are not tabulated and read the next smaller column.
+  while (col + 1 < kTableCols && kColK[col + 1] <= k) ++col;
+  return col;
+}
+
+int TableRow(int df) {
+  if (df <= 0 || df > 120) return kTableRows - 1;
+  int row = 0;
+  while (kRowDf[row] < df) ++row;
+  return row;
+}
+
+// Gauss-Legendre nodes and weights on [-1, 1], by Newton's method on P_n.
+constexpr int kNodes = 16;
+struct GaussLegendre {
+  double X[kNodes], W[kNodes];
+  GaussLegendre() {
+    constexpr double pi = 3.14159265358979323846;
+    for (int i = 0; i < kNodes; ++i) {
+      double x = std::cos(pi * (i + 0.75) / (kNodes + 0.5)), dp = 0;
+      for (int iter = 0; iter < 100; ++iter) {
+        double p0 = 1, p1 = x;
+        for (int n = 2; n <= kNodes; ++n) {
+          const double p2 = ((2 * n - 1) * x * p1 - (n - 1) * p0) / n;
+          p0 = p1;
+          p1 = p2;
+        }
+        dp = kNodes * (x * p1 - p0) / (x * x - 1);
+        const double dx = p1 / dp;
+        x -= dx;
+        if (std::fabs(dx) < 1e-16) break;
+      }
+      X[i] = x;
+      W[i] = 2 / ((1 - x * x) * dp * dp);
+    }
+  }
+};
+
+const GaussLegendre& Rule() {
+  static const GaussLegendre rule;
+  return rule;
+}
+
+// Calls f at the nodes of `panels` equal panels of [a, b] and sums the weighted values.
+template <typename F>
+double Integrate(double a, double b, int panels, F f) {
+  const GaussLegendre& g = Rule();
+  const double width = (b - a) / panels;
+  double sum = 0;
+  for (int p = 0; p < panels; ++p) {
+    const double mid = a + (p + 0.5) * width, half = width / 2;
+    for (int i = 0; i < kNodes; ++i) sum += g.W[i] * half * f(mid + half * g.X[i]);
+  }
+  return sum;
+}
+
+double Phi(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+
+// The inner integral's nodes on z, with phi(z) and Phi(z) computed once.
+constexpr int kInnerPanels = 6;
+constexpr double kInnerEdge = 7.5;  // phi(7.5) is below 1e-12
+struct InnerNodes {
+  static constexpr int kCount = kInnerPanels * kNodes;
+  double Z[kCount], WeightedPhi[kCount], Cdf[kCount];
+  InnerNodes() {
+    const GaussLegendre& g = Rule();
+    const double width = 2 * kInnerEdge / kInnerPanels, half = width / 2;
+    const double norm = 1 / std::sqrt(2 * 3.14159265358979323846);
+    int n = 0;
+    for (int p = 0; p < kInnerPanels; ++p) {
+      const double mid = -kInnerEdge + (p + 0.5) * width;
+      for (int i = 0; i < kNodes; ++i, ++n) {
+        Z[n] = mid + half * g.X[i];
+        WeightedPhi[n] = g.W[i] * half * norm * std::exp(-Z[n] * Z[n] / 2);
+        Cdf[n] = Phi(Z[n]);
+      }
+    }
+  }
+};
+
+const InnerNodes& Inner() {
+  static const InnerNodes nodes;
+  return nodes;
+}
+
+// P(R < w) for the range R of k standard normal values:
+// k * integral of phi(z) (Phi(z) - Phi(z - w))^(k - 1) dz.
+double RangeCdf(double w, int k) {
+  if (w <= 0) return 0;
+  const InnerNodes& in = Inner();
+  double sum = 0;
+  for (int n = 0; n < InnerNodes::kCount; ++n) {
+    const double inside = in.Cdf[n] - Phi(in.Z[n] - w);
+    if (inside > 0) sum += in.WeightedPhi[n] * std::pow(inside, k - 1);
+  }
+  const double cdf = k * sum;
+  return cdf > 1 ? 1 : cdf;
+}
+
+}  // namespace
+
+double StudentizedRangeTable(double alpha, int k, int df) {
+  const int col = TableColumn(k);
+  if (col < 0) return kOutOfRange;
+  if (alpha == 0.05) return kQ5[TableRow(df)][col];
+  if (alpha == 0.01) return kQ1[TableRow(df)][col];
+  return kOutOfRange;
+}
+
+double StudentizedRangeUpperTail(double q, int k, int df) {
+  if (q <= 0) return 1;
+  if (df <= 0) return 1 - RangeCdf(q, k);
+  // The standard deviation s is chi with df degrees of freedom over sqrt(df).
+  // Integrating over u = ln s keeps the long left tail of small df in reach;
+  // integrating the range's distribution function rather than its tail lets
+  // the integrand vanish on that side, since P(R < w) is below k (w / sqrt(2 pi))^(k - 1).
+  const double nu = df;
+  const double logConst = nu / 2 * std::log(nu) - std::lgamma(nu / 2) - (nu / 2 - 1) * std::log(2.0);
+  auto logDensity = [&](double u) { return logConst + nu * u - nu * std::exp(2 * u) / 2; };
+  auto logBound = [&](double u) {
+    return logDensity(u) + std::log(static_cast<double>(k)) +
+           (k - 1) * (std::log(q) + u - 0.5 * std::log(2 * 3.14159265358979323846));
+  };
+  auto edge = [](auto&& f, double inner, double outer) {
+    for (int i = 0; i < 100; ++i) {
+      const double mid = (inner + outer) / 2;
+      (f(mid) > -40 ? inner : outer) = mid;
+    }
+    return outer;
+  };
+  // Both functions rise to the left of the density's peak at u = 0 and fall to its right.
+  double lo = -1;
+  while (logBound(lo) > -40 && lo > -1000) lo *= 2;
+  lo = logBound(0) > -40 ? edge(logBound, 0, lo) : 0;
+  const double hi = edge(logDensity, 0, 0.5 * std::log(1 + 100 / nu) + 1);
+  if (!(hi > lo)) return 1;
+  // Panels of at most one unit of u: the integrand turns within about that.
+  const int panels = std::max(2, static_cast<int>(std::ceil(hi - lo)));
+  const double cdf = Integrate(lo, hi, panels, [&](double u) {
+    return std::exp(logDensity(u)) * RangeCdf(q * std::exp(u), k);
+  });
+  const double tail = 1 - cdf;
+  return tail < 0 ? 0 : (tail > 1 ? 1 : tail);
+}
+
+double StudentizedRangeUpperPoint(double alpha, int k, int df) {
+  if (k < 2 || !(alpha > 0) || alpha >= 1) return kOutOfRange;
+  // The tail falls as q rises; bracket alpha on ln q, then regula falsi
+  // (Illinois variant) on ln(tail).
+  double a = std::log(0.5), b = std::log(8.0);
+  double fa = std::log(StudentizedRangeUpperTail(std::exp(a), k, df)) - std::log(alpha);
+  double fb = std::log(StudentizedRangeUpperTail(std::exp(b), k, df)) - std::log(alpha);
+  while (fb > 0 && b < std::log(1e6)) {
+    a = b;
+    fa = fb;
+    b += std::log(4.0);
+    fb = std::log(StudentizedRangeUpperTail(std::exp(b), k, df)) - std::log(alpha);
+  }
+  int side = 0;
+  for (int i = 0; i < 100 && std::fabs(b - a) > 1e-10; ++i) {
+    const double c = (a * fb - b * fa) / (fb - fa);
+    const double fc = std::log(StudentizedRangeUpperTail(std::exp(c), k, df)) - std::log(alpha);
+    if (fc == 0) return std::exp(c);
+    if ((fc > 0) == (fa > 0)) {
+      a = c;
+      fa = fc;
+      if (side == -1) fb /= 2;
+      side = -1;
+    } else {
+      b = c;
+      fb = fc;
+      if (side == 1) fa /= 2;
+      side = 1;
+    }
+  }
+  return std::exp((a + b) / 2);
+}
+
+double TukeyCriticalValue(double alpha, int k, int df) {
+  if (k <= 10) return StudentizedRangeTable(alpha, k, df);
+  return StudentizedRangeUpperPoint(alpha, k, df);
+}
+
+}  // namespace dalvora

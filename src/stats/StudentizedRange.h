@@ -1,0 +1,24 @@
+// Upper points of the studentized range: the 5 % and 1 % tables Tukey's method
+// reads, and the distribution itself for more means than the tables hold.
+#pragma once
+
+namespace dalvora {
+
+// Upper alpha point from the tables (alpha 0.05 or 0.01). k = 7 reads the
+// k = 6 column and k = 9 the k = 8 column; a df between rows reads the next
+// larger row, a df above 120 or of 0 or less the infinity row. -999 for k
+// outside 2 to 10 or another alpha.
+double StudentizedRangeTable(double alpha, int k, int df);
+
+// P(Q > q) for the range of k standard normal values divided by an
+// independent standard deviation with df degrees of freedom (df of 0 or less
+// stands for infinity), by numerical integration.
+double StudentizedRangeUpperTail(double q, int k, int df);
+// The q with StudentizedRangeUpperTail(q, k, df) = alpha; -999 unless
+// k >= 2 and 0 < alpha < 1.
+double StudentizedRangeUpperPoint(double alpha, int k, int df);
+
+// What Tukey's method uses: the table up to 10 means, the distribution beyond.
+double TukeyCriticalValue(double alpha, int k, int df);
+
+}  // namespace dalvora
