@@ -1,6 +1,121 @@
+#include "stats/ContingencyTable.h"
+
+#include <cmath>
+
+#include "model/Cp932.h"
+#include "model/Host.h"
+#include "model/Report.h"
+#include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/Probability.h"
 
 namespace dalvora {
-// Not built yet.
-Outcome ChiSquareTest(Workbook&, Host&) { return Outcome::Unavailable; }
+namespace {
+
+double Cell(const Workbook& wb, int c, int r) { return wb.Columns[c].Value(r); }
+
+}  // namespace
+
+int RangeValueCount(const Workbook& wb, int c1, int r1, int c2, int r2) {
+  int n = 0;
+  for (int c = c1 < 1 ? 1 : c1; c <= c2; ++c)
+    for (int r = r1 < 1 ? 1 : r1; r <= r2; ++r)
+      if (wb.Columns[c].IsData(r)) ++n;
+  return n;
+}
+
+ChiSquareResult ComputeChiSquare(const Workbook& wb, int c1, int r1, int c2, int r2) {
+  ChiSquareResult res;
+  const int cols = c2 - c1 + 1, rows = r2 - r1 + 1;
+  res.Df = (cols - 1) * (rows - 1);
+  if (cols == 2 && rows == 2) {
+    const double a = Cell(wb, c1, r1), b = Cell(wb, c2, r1);
+    const double c = Cell(wb, c1, r2), d = Cell(wb, c2, r2);
+    const double n = a + b + c + d;
+    const double diff = a * d - b * c;
+    const double m = (a + b) * (c + d) * (a + c) * (b + d);
+    if (a >= 5 && b >= 5 && c >= 5 && d >= 5) {
+      res.ChiSquare = n * diff * diff / m;
+    } else {
+      // Deliberately not clamped at zero: with |D| < N/2 the negative
+      // corrected difference is squared.
+      const double corrected = std::fabs(diff) - n / 2;
+      res.ChiSquare = n * corrected * corrected / m;
+      res.Corrected = true;
+    }
+  } else {
+    double n = 0.0;
+    for (int c = c1; c <= c2; ++c) n += wb.BlockSum(c, r1, c, r2);
+    double sum = 0.0;
+    for (int c = c1; c <= c2; ++c) {
+      const double colTotal = wb.BlockSum(c, r1, c, r2);
+      for (int r = r1; r <= r2; ++r) {
+        const double rowTotal = wb.BlockSum(c1, r, c2, r);
+        const double x = Cell(wb, c, r);
+        sum += x * x / (colTotal * rowTotal);
+      }
+    }
+    res.ChiSquare = n * (sum - 1.0);
+  }
+  // The Pearson sum cannot be negative, but rounding can leave it a step
+  // below zero, where the tail's square root would fail.
+  if (res.ChiSquare < 0.0) res.ChiSquare = 0.0;
+  res.P = ChiSquareUpperTail(res.Df, res.ChiSquare);
+  return res;
+}
+
+Outcome ChiSquareTest(Workbook& wb, Host& host) {
+  wb.OfferSaveAndClear(host);
+  const int c1 = wb.CurrentCol, r1 = wb.CurrentRow, c2 = wb.SelEndCol, r2 = wb.SelEndRow;
+  if (c2 == c1 || r2 == r1) {
+    host.Tell("データは少なくとも２列２行以上ないと計算できません。");
+    return Outcome::Refused;
+  }
+  if (RangeValueCount(wb, c1, r1, c2, r2) != (c2 - c1 + 1) * (r2 - r1 + 1)) {
+    host.Tell("選択されたセル範囲に欠損値があり，計算できません。");
+    return Outcome::Refused;
+  }
+  for (int c = c1; c <= c2; ++c)
+    for (int r = r1; r <= r2; ++r)
+      if (Cell(wb, c, r) < 0) {
+        host.Tell("度数に負の数があります。計算できません。");
+        return Outcome::Refused;
+      }
+  for (int c = c1; c <= c2; ++c)
+    if (wb.BlockSum(c, r1, c, r2) <= 0) {
+      host.Tell("合計が０の列または行があります。計算できません。");
+      return Outcome::Refused;
+    }
+  for (int r = r1; r <= r2; ++r)
+    if (wb.BlockSum(c1, r, c2, r) <= 0) {
+      host.Tell("合計が０の列または行があります。計算できません。");
+      return Outcome::Refused;
+    }
+  const ChiSquareResult res = ComputeChiSquare(wb, c1, r1, c2, r2);
+  if (!std::isfinite(res.ChiSquare)) {
+    host.Tell("度数が大きすぎます。計算できません。");
+    return Outcome::Refused;
+  }
+
+  ResultText& out = wb.Results;
+  ReportLine(out, "<<< カイ２乗検定 >>>\r\n選択されたセル範囲：C%dR%d-C%dR%d\r\n\r\n", c1, r1, c2, r2);
+  ReportLine(out, "自由度\t\tT-Value\t危険率\r\n");
+  ReportLine(out, "------------------------------------------------------------\r\n");
+  const double p = res.P;
+  if (p < 0.0001)
+    ReportLine(out, "%d\t\t%6.6f**\tp<0.0001\r\n\r\n", res.Df, res.ChiSquare);
+  else if (p < 0.01)
+    ReportLine(out, "%d\t\t%6.6f**\tp=%1.4f\r\n\r\n", res.Df, res.ChiSquare, p);
+  else if (p < 0.05)
+    ReportLine(out, "%d\t\t%6.6f*\tp=%1.4f\r\n\r\n", res.Df, res.ChiSquare, p);
+  else
+    ReportLine(out, "%d\t\t%6.6f\tp=%1.4f\r\n\r\n", res.Df, res.ChiSquare, p);
+  ReportLine(out, "仮説：列方向の因子と行方向の因子は独立である。\r\n\r\n");
+  out.Append(Sj(Judgement(p, "判定：有意水準５％仮説を棄却 １％仮説を棄却\r\n\r\n",
+                                  "判定：有意水準５％仮説を棄却 １％仮説を採択\r\n\r\n",
+                                  "判定：有意水準５％仮説を採択 １％仮説を採択\r\n\r\n")));
+  FinishReport(wb, host);
+  return Outcome::Reported;
+}
+
 }  // namespace dalvora

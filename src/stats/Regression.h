@@ -11,4 +11,8 @@ double RegressionSlope(const Workbook& wb);
 double RegressionIntercept(const Workbook& wb);
 double CorrelationR(const Workbook& wb);
 
+// Two-sided p of the t test of r with n - 2 degrees of freedom (n >= 3).
+// A perfect correlation, |r| = 1, leaves t unbounded: its p is 0.
+double CorrelationP(double r, int n);
+
 }  // namespace dalvora
