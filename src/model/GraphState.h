@@ -3,23 +3,29 @@
 
 namespace dalvora {
 
+// The class counts of the last histogram command; only the first Classes
+// counts are meaningful. Classes is 0 until a histogram has been counted.
+struct HistogramTally {
+  static constexpr int kMinClasses = 5;
+  static constexpr int kMaxClasses = 10;
+  int Classes = 0;
+  int Counts[kMaxClasses] = {};
+};
+
 struct GraphState {
   static constexpr int kNoCurve = 999;
-  static constexpr int kMaxClasses = 64;
 
   // Scatter plot: 0 = straight line, 1 to 6 = the regression curves, 999 = none.
   int CurveType = kNoCurve;
   void SetCurveType(int t) { CurveType = (t >= 0 && t <= 6) ? t : kNoCurve; }
 
-  // Histogram: the class counts of the last histogram command.
-  int HistogramClasses = 0;
-  int HistogramCounts[kMaxClasses] = {};
-  double HistogramLow = 0.0;
-  double HistogramWidth = 0.0;
-  int HistogramColumn = 1;
+  HistogramTally Histogram;
 
   // Group comparison graph: 0 = two groups (X, Y), 1 = one factor, 2 = two factors.
   int GroupGraphKind = 0;
+  // Counts the group-graph commands, so the view lays out again after each
+  // one even when its size has not changed.
+  int GroupGraphSerial = 0;
 };
 
 }  // namespace dalvora
