@@ -6,22 +6,35 @@ class QPainter;
 
 namespace dalvora {
 
+class DataSetDialog;
 class Host;
 class Workbook;
 
 class DataSetWindow : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kCellWidth = 85;
+  static constexpr int kCellHeight = 48;
+
   DataSetWindow(Workbook& wb, Host& host, QWidget* parent = nullptr);
   // Paints the view into any device of the given size (screen, clipboard, printer).
   void PaintTo(QPainter& painter, const QSize& size);
+  // Repaints the whole grid from the workbook.
+  void RedrawGrid();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void ClickAt(int x, int y);
+  void NameLevel(char* name);
+  void ChooseColumn(int a, int k);
+
   Workbook& wb_;
   Host& host_;
+  DataSetDialog* columnChoice_;
 };
 
 }  // namespace dalvora

@@ -1,0 +1,49 @@
+#include "ui/DataSetWindowNameInput.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/DialogCommonCp932Validator.h"
+
+namespace dalvora {
+
+DataSetWindowNameInput::DataSetWindowNameInput(QWidget* parent, const QString& title,
+                                               const QString& prompt, const QString& text)
+    : QDialog(parent) {
+  setWindowTitle(title);
+  setModal(true);
+  // Laid out in dialog units like the program's own dialogs (180 x 64).
+  const QFontMetrics fm(font());
+  const int avg = (fm.horizontalAdvance(QStringLiteral(
+                       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+  const int high = fm.height();
+  auto rect = [avg, high](int x, int y, int w, int h) {
+    return QRect((x * avg + 2) / 4, (y * high + 4) / 8, (w * avg + 2) / 4, (h * high + 4) / 8);
+  };
+  setFixedSize(rect(0, 0, 180, 64).size());
+
+  auto* label = new QLabel(prompt, this);
+  label->setGeometry(rect(10, 8, 160, 10));
+  edit_ = new QLineEdit(this);
+  edit_->setObjectName(QStringLiteral("text"));
+  edit_->setValidator(new Cp932Validator(kMaxBytes, edit_));
+  // A longer name (from a file) is shown as much as the field can take.
+  edit_->setText(Cp932Validator::Fit(text, kMaxBytes));
+  edit_->selectAll();
+  edit_->setGeometry(rect(10, 20, 160, 12));
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("ok"));
+  ok->setDefault(true);
+  ok->setGeometry(rect(47, 42, 40, 14));
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+  cancel->setObjectName(QStringLiteral("cancel"));
+  cancel->setGeometry(rect(93, 42, 40, 14));
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString DataSetWindowNameInput::Text() const { return edit_->text(); }
+
+}  // namespace dalvora

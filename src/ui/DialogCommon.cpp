@@ -1,0 +1,104 @@
+#include "ui/DialogCommon.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+
+#include "ui/Help.h"
+
+namespace dalvora {
+namespace {
+
+const QColor kDialogGrey(192, 192, 192);
+const QColor kShadowGrey(128, 128, 128);
+
+// Rounded a * b / c for non-negative numbers, as dialog units are scaled.
+int MulDiv(int a, int b, int c) { return (a * b + c / 2) / c; }
+
+}  // namespace
+
+DialogCommon::DialogCommon(QWidget* parent, const QString& title, int widthUnits,
+                           int heightUnits, int helpContext)
+    : QDialog(parent), helpContext_(helpContext) {
+  setWindowTitle(title);
+  setModal(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, kDialogGrey);
+  setPalette(pal);
+  setAutoFillBackground(true);
+
+  // The average width is that of the Latin letters, rounded, which is how
+  // the units of a dialog template are defined.
+  const QFontMetrics fm(font());
+  const int letters = fm.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  avgCharWidth_ = (letters / 26 + 1) / 2;
+  charHeight_ = fm.height();
+  setFixedSize(UnitsToX(widthUnits), UnitsToY(heightUnits));
+}
+
+int DialogCommon::UnitsToX(int units) const { return MulDiv(units, avgCharWidth_, 4); }
+int DialogCommon::UnitsToY(int units) const { return MulDiv(units, charHeight_, 8); }
+
+QRect DialogCommon::UnitsRect(int x, int y, int w, int h) const {
+  return QRect(UnitsToX(x), UnitsToY(y), UnitsToX(w), UnitsToY(h));
+}
+
+void DialogCommon::Place(QWidget* widget, int x, int y, int w, int h) const {
+  widget->setGeometry(UnitsRect(x, y, w, h));
+}
+
+QPushButton* DialogCommon::AddButton(const QString& text, int x, int y, int w, int h) {
+  auto* button = new QPushButton(text, this);
+  Place(button, x, y, w, h);
+  return button;
+}
+
+void DialogCommon::AddOkCancelHelp(int okX, int okY, int cancelX, int cancelY, int helpX,
+                                   int helpY) {
+  QPushButton* ok = AddButton(QStringLiteral("OK"), okX, okY, 50, 14);
+  ok->setObjectName(QStringLiteral("ok"));
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  QPushButton* cancel = AddButton(QStringLiteral("Cancel"), cancelX, cancelY, 50, 14);
+  cancel->setObjectName(QStringLiteral("cancel"));
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  QPushButton* help = AddButton(QStringLiteral("Help"), helpX, helpY, 50, 14);
+  help->setObjectName(QStringLiteral("help"));
+  // The dialog stays open beside its help page.
+  connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, helpContext_); });
+}
+
+void DialogCommon::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Every opening starts in the middle, wherever the last one was dragged.
+  CentreOnScreen();
+}
+
+void DialogCommon::CentreOnScreen() {
+  QScreen* target = screen();
+  if (!target) return;
+  // The work area, without task bars, as a maximised window would fill it.
+  const QRect area = target->availableGeometry();
+  const QRect frame = frameGeometry();
+  move(area.x() + (area.width() - frame.width()) / 2,
+       area.y() + (area.height() - frame.height()) / 2);
+}
+
+void DialogCommon::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  QPainter painter(this);
+  const int w = width();
+  const int h = height();
+  // A raised edge: light on the left and top, shadow on the right and bottom.
+  painter.setPen(Qt::white);
+  painter.drawLine(0, h - 1, 0, 1);
+  painter.drawLine(0, 1, w - 1, 1);
+  painter.setPen(kShadowGrey);
+  painter.drawLine(w - 1, 1, w - 1, h - 1);
+  painter.drawLine(w - 1, h - 1, 0, h - 1);
+}
+
+}  // namespace dalvora

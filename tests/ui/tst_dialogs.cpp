@@ -1,0 +1,426 @@
+// The one-factor dialog, the five option dialogs and the look they share.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "Sheet.h"
+#include "model/Settings.h"
+#include "model/Workbook.h"
+#include "ui/AnovaDialog1.h"
+#include "ui/AnovaDialog2.h"
+#include "ui/AnovaDialog3.h"
+#include "ui/DataSetDialog.h"
+#include "ui/KyokusenDialog.h"
+#include "ui/OneFactorDialog.h"
+#include "ui/OptionDialogs.h"
+#include "ui/RandomDialog.h"
+
+using namespace dalvora;
+
+namespace {
+
+// Acts on the next modal dialog once it is up. A dialog that no test
+// expects is rejected after a while, so a fault cannot hang the run.
+class ModalScript {
+ public:
+  using Action = std::function<void(QDialog*)>;
+  void Then(Action act) { actions_.push_back(std::move(act)); Arm(); }
+  bool Done() const { return actions_.empty(); }
+  int Unexpected() const { return unexpected_; }
+
+ private:
+  void Arm() {
+    if (timer_) return;
+    timer_ = std::make_unique<QTimer>();
+    timer_->setInterval(5);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] { Poll(); });
+    timer_->start();
+  }
+  void Poll() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    if (actions_.empty()) {
+      ++unexpected_;
+      dialog->reject();
+      return;
+    }
+    Action act = std::move(actions_.front());
+    actions_.erase(actions_.begin());
+    act(dialog);
+  }
+  std::vector<Action> actions_;
+  std::unique_ptr<QTimer> timer_;
+  int unexpected_ = 0;
+};
+
+template <class T>
+T* Child(QDialog* dialog, const char* name) {
+  T* widget = dialog->findChild<T*>(QString::fromLatin1(name));
+  if (!widget) qWarning("no control %s", name);
+  return widget;
+}
+
+void Press(QDialog* dialog, const char* name) {
+  QTest::mouseClick(Child<QPushButton>(dialog, name), Qt::LeftButton);
+}
+
+// Types text one character at a time, as a keyboard or an input method would.
+void Type(QWidget* widget, const QString& text) {
+  for (int i = 0; i < text.size(); ++i) {
+    const int n = text.at(i).isHighSurrogate() ? 2 : 1;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, n));
+    QApplication::sendEvent(widget, &press);
+    i += n - 1;
+  }
+}
+
+QString OutputPath(const QString& file) {
+  const QString dir = qEnvironmentVariable("DALVORA_TEST_OUTPUT", QStringLiteral("/tmp"));
+  QDir().mkpath(dir);
+  return dir + QLatin1Char('/') + file;
+}
+
+QStringList Items(QListWidget* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  return texts;
+}
+
+// Selects the item of `list` that names column `col`.
+void SelectColumn(QListWidget* list, int col) {
+  for (int i = 0; i < list->count(); ++i)
+    if (OneFactorDialog::ColumnOfItem(list->item(i)->text()) == col) list->setCurrentRow(i);
+}
+
+}  // namespace
+
+class DialogTests : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QFont::insertSubstitution(QStringLiteral("ＭＳ明朝"), QStringLiteral("IPAMincho"));
+  }
+
+  void one_factor_lists_flagged_columns_and_cancel_undoes_moves();
+  void one_factor_ok_keeps_moves_and_marks_modified();
+  void one_factor_reads_two_digit_column_back_from_item();
+  void one_factor_item_texts();
+  void column_number_of_item_text_data();
+  void column_number_of_item_text();
+
+  void anova1_starts_factorial_and_keeps_choices();
+  void two_way_dialogs_keep_their_own_choices();
+  void curve_dialog_cancel_keeps_previous_curve();
+  void random_dialog_fields_take_four_bytes_as_typed();
+
+  void every_dialog_is_grey_raised_centred_and_has_help_data();
+  void every_dialog_is_grey_raised_centred_and_has_help();
+
+ private:
+  ModalScript script_;
+};
+
+void DialogTests::one_factor_lists_flagged_columns_and_cancel_undoes_moves() {
+  auto wb = test::Sheet({{"A"}, {"重さ"}, {"C"}, {"D"}, {"長さ"}});
+  wb->GroupFlags[2] = wb->GroupFlags[5] = 1;
+  wb->GroupFlagsSaved[2] = wb->GroupFlagsSaved[5] = 1;
+  QStringList shown;
+  int flagAfterMove = -1;
+  script_.Then([&](QDialog* d) {
+    auto* groups = Child<QListWidget>(d, "groups");
+    shown = Items(groups);
+    SelectColumn(groups, 5);
+    Press(d, "moveOut");
+    flagAfterMove = wb->GroupFlags[5];
+    d->grab().save(OutputPath(QStringLiteral("dialog_one_factor.png")));
+    Press(d, "cancel");
+  });
+  QVERIFY(!RunOneFactorDialog(nullptr, *wb));
+  QVERIFY(script_.Done());
+  QCOMPARE(shown, QStringList({QStringLiteral("第2列：重さ"), QStringLiteral("第5列：長さ")}));
+  QCOMPARE(flagAfterMove, 0);  // live while the dialog is open
+  QCOMPARE(wb->GroupFlags[2], 1);
+  QCOMPARE(wb->GroupFlags[5], 1);
+  QVERIFY(!wb->Modified);
+}
+
+void DialogTests::one_factor_ok_keeps_moves_and_marks_modified() {
+  auto wb = test::Sheet({{"A"}, {"B"}, {"C"}, {"D"}, {"E"}});
+  wb->GroupFlags[2] = wb->GroupFlags[5] = 1;
+  wb->GroupFlagsSaved[2] = wb->GroupFlagsSaved[5] = 1;
+  script_.Then([&](QDialog* d) {
+    SelectColumn(Child<QListWidget>(d, "groups"), 5);
+    Press(d, "moveOut");
+    Press(d, "ok");
+  });
+  QVERIFY(RunOneFactorDialog(nullptr, *wb));
+  QCOMPARE(wb->GroupFlags[2], 1);
+  QCOMPARE(wb->GroupFlags[5], 0);
+  QCOMPARE(wb->GroupFlagsSaved[5], 0);
+  QCOMPARE(wb->GroupCount(), 1);
+  QVERIFY(wb->Modified);
+}
+
+void DialogTests::one_factor_reads_two_digit_column_back_from_item() {
+  auto wb = test::Sheet({});
+  OneFactorDialog dialog(*wb, nullptr);
+  dialog.Fill();
+  auto* all = dialog.findChild<QListWidget*>(QStringLiteral("columns"));
+  auto* groups = dialog.findChild<QListWidget*>(QStringLiteral("groups"));
+  QCOMPARE(all->count(), 30);
+  QCOMPARE(all->currentRow(), 0);
+
+  all->setCurrentRow(11);
+  dialog.MoveIn();
+  dialog.MoveIn();  // already a group: no second item
+  QCOMPARE(wb->GroupFlags[12], 1);
+  QCOMPARE(Items(groups), QStringList({QStringLiteral("第12列：")}));
+
+  all->setCurrentRow(0);
+  dialog.MoveIn();
+  QCOMPARE(groups->count(), 2);  // appended after 12, not sorted
+  groups->setCurrentRow(0);
+  dialog.MoveOut();
+  QCOMPARE(wb->GroupFlags[12], 0);
+  QCOMPARE(wb->GroupFlags[1], 1);
+  QCOMPARE(wb->GroupFlags[2], 0);  // a one-digit reading would have hit 1 or 2
+  groups->setCurrentRow(0);
+  dialog.MoveOut();
+  dialog.MoveOut();  // empty list: nothing
+  QCOMPARE(wb->GroupCount(), 0);
+  dialog.Finish(QDialog::Rejected);
+}
+
+void DialogTests::one_factor_item_texts() {
+  auto wb = test::Sheet({{"体重"}, {""}});
+  QCOMPARE(OneFactorDialog::ItemText(*wb, 1), QStringLiteral("第1列：体重"));
+  QCOMPARE(OneFactorDialog::ItemText(*wb, 2), QStringLiteral("第2列："));
+}
+
+void DialogTests::column_number_of_item_text_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("column");
+  QTest::newRow("one digit") << QStringLiteral("第5列：長さ") << 5;
+  QTest::newRow("two digits") << QStringLiteral("第12列：") << 12;
+  QTest::newRow("last column") << QStringLiteral("第30列：x") << 30;
+  QTest::newRow("digits in the label") << QStringLiteral("第7列：2024") << 7;
+  QTest::newRow("no number") << QStringLiteral("第列：") << 0;
+  QTest::newRow("empty") << QString() << 0;
+  QTest::newRow("beyond the sheet") << QStringLiteral("第45列：") << 0;
+}
+
+void DialogTests::column_number_of_item_text() {
+  QFETCH(QString, text);
+  QFETCH(int, column);
+  QCOMPARE(OneFactorDialog::ColumnOfItem(text), column);
+}
+
+void DialogTests::anova1_starts_factorial_and_keeps_choices() {
+  Workbook wb;
+  OneWaySettings& s = wb.Options.OneWay;
+  bool startedFactorial = false, startedUnticked = false;
+  script_.Then([&](QDialog* d) {
+    startedFactorial = Child<QRadioButton>(d, "factorial")->isChecked() &&
+                       !Child<QRadioButton>(d, "repeated")->isChecked();
+    startedUnticked = !Child<QCheckBox>(d, "tukey")->isChecked() &&
+                      !Child<QCheckBox>(d, "scheffe")->isChecked() &&
+                      !Child<QCheckBox>(d, "bonferroni")->isChecked();
+    Child<QRadioButton>(d, "repeated")->click();
+    Child<QCheckBox>(d, "scheffe")->click();
+    Child<QCheckBox>(d, "bonferroni")->click();
+    d->grab().save(OutputPath(QStringLiteral("dialog_anova1.png")));
+    Press(d, "ok");
+  });
+  QVERIFY(RunAnovaDialog1(nullptr, s));
+  QVERIFY(startedFactorial);
+  QVERIFY(startedUnticked);
+  QCOMPARE(s.Factorial, 0u);
+  QCOMPARE(s.Repeated, 1u);
+  QCOMPARE(s.Compare.Tukey, 0u);
+  QCOMPARE(s.Compare.Scheffe, 1u);
+  QCOMPARE(s.Compare.Bonferroni, 1u);
+
+  bool reopenedWithChoices = false;
+  script_.Then([&](QDialog* d) {
+    reopenedWithChoices = Child<QRadioButton>(d, "repeated")->isChecked() &&
+                          Child<QCheckBox>(d, "scheffe")->isChecked() &&
+                          Child<QCheckBox>(d, "bonferroni")->isChecked();
+    Child<QRadioButton>(d, "factorial")->click();
+    Child<QCheckBox>(d, "tukey")->click();
+    Press(d, "cancel");
+  });
+  QVERIFY(!RunAnovaDialog1(nullptr, s));
+  QVERIFY(reopenedWithChoices);
+  QCOMPARE(s.Factorial, 0u);
+  QCOMPARE(s.Repeated, 1u);
+  QCOMPARE(s.Compare.Tukey, 0u);
+}
+
+void DialogTests::two_way_dialogs_keep_their_own_choices() {
+  Workbook wb;
+  using Runner = bool (*)(QWidget*, CompareSettings&);
+  struct Case {
+    const char* name;
+    Runner run;
+    CompareSettings* settings;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {"without repetition", RunAnovaDialog3, &wb.Options.TwoWayNoRep, "dialog_anova3.png"},
+      {"with repetition", RunAnovaDialog2, &wb.Options.TwoWayRep, "dialog_anova2.png"},
+  };
+  for (const Case& c : cases) {
+    script_.Then([&](QDialog* d) {
+      Child<QCheckBox>(d, "scheffe")->click();
+      d->grab().save(OutputPath(QString::fromLatin1(c.picture)));
+      Press(d, "ok");
+    });
+    QVERIFY2(c.run(nullptr, *c.settings), c.name);
+    QCOMPARE(c.settings->Scheffe, 1u);
+
+    bool shownTicked = false;
+    script_.Then([&](QDialog* d) {
+      shownTicked = Child<QCheckBox>(d, "scheffe")->isChecked() &&
+                    !Child<QCheckBox>(d, "tukey")->isChecked();
+      Child<QCheckBox>(d, "scheffe")->click();
+      Child<QCheckBox>(d, "tukey")->click();
+      Press(d, "cancel");
+    });
+    QVERIFY2(!c.run(nullptr, *c.settings), c.name);
+    QVERIFY2(shownTicked, c.name);
+    QCOMPARE(c.settings->Scheffe, 1u);
+    QCOMPARE(c.settings->Tukey, 0u);
+  }
+  // The one-way dialog has choices of its own.
+  QCOMPARE(wb.Options.OneWay.Compare.Scheffe, 0u);
+  // Without repetition was changed before with repetition opened; each kept its own.
+  wb.Options.TwoWayNoRep.Bonferroni = 1;
+  QCOMPARE(wb.Options.TwoWayRep.Bonferroni, 0u);
+}
+
+void DialogTests::curve_dialog_cancel_keeps_previous_curve() {
+  CurveSettings s;
+  bool startedOnFirst = false;
+  script_.Then([&](QDialog* d) {
+    startedOnFirst = Child<QRadioButton>(d, "curve1")->isChecked();
+    Child<QRadioButton>(d, "curve4")->click();
+    d->grab().save(OutputPath(QStringLiteral("dialog_kyokusen.png")));
+    Press(d, "ok");
+  });
+  QVERIFY(RunKyokusenDialog(nullptr, s));
+  QVERIFY(startedOnFirst);
+  QCOMPARE(s.Chosen(), 4);
+  QCOMPARE(s.Curves[0], 0u);
+
+  bool shownFourth = false;
+  script_.Then([&](QDialog* d) {
+    shownFourth = Child<QRadioButton>(d, "curve4")->isChecked();
+    Child<QRadioButton>(d, "curve2")->click();
+    Press(d, "cancel");
+  });
+  QVERIFY(!RunKyokusenDialog(nullptr, s));
+  QVERIFY(shownFourth);
+  QCOMPARE(s.Chosen(), 4);
+}
+
+void DialogTests::random_dialog_fields_take_four_bytes_as_typed() {
+  RandomSettings s;
+  QString groupsShown = QStringLiteral("unset");
+  script_.Then([&](QDialog* d) {
+    auto* groups = Child<QLineEdit>(d, "groups");
+    auto* reps = Child<QLineEdit>(d, "repetitions");
+    groupsShown = groups->text();
+    Type(groups, QStringLiteral("12345"));
+    // Full-width characters take two bytes each; the third one does not fit.
+    Type(reps, QStringLiteral("１２３"));
+    d->grab().save(OutputPath(QStringLiteral("dialog_random.png")));
+    Press(d, "ok");
+  });
+  QVERIFY(RunRandomDialog(nullptr, s));
+  QCOMPARE(groupsShown, QString());
+  QCOMPARE(QByteArray(s.Groups), QByteArray("1234"));
+  QCOMPARE(QByteArray(s.Repetitions), QByteArray("\x82\x50\x82\x51"));
+
+  QString shown;
+  script_.Then([&](QDialog* d) {
+    auto* groups = Child<QLineEdit>(d, "groups");
+    shown = groups->text() + QLatin1Char('|') + Child<QLineEdit>(d, "repetitions")->text();
+    groups->clear();
+    Type(groups, QStringLiteral("ab"));  // not a number: handed back as typed
+    Press(d, "ok");
+  });
+  QVERIFY(RunRandomDialog(nullptr, s));
+  QCOMPARE(shown, QStringLiteral("1234|１２"));
+  QCOMPARE(QByteArray(s.Groups), QByteArray("ab"));
+
+  script_.Then([&](QDialog* d) {
+    Child<QLineEdit>(d, "groups")->setText(QStringLiteral("7"));
+    Press(d, "cancel");
+  });
+  QVERIFY(!RunRandomDialog(nullptr, s));
+  QCOMPARE(QByteArray(s.Groups), QByteArray("ab"));
+}
+
+void DialogTests::every_dialog_is_grey_raised_centred_and_has_help_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<int>("context");
+  QTest::addColumn<QSize>("units");
+  QTest::newRow("one factor") << QStringLiteral("onefactor") << 200 << QSize(194, 119);
+  QTest::newRow("one-way") << QStringLiteral("anova1") << 210 << QSize(257, 143);
+  QTest::newRow("two-way without repetition") << QStringLiteral("anova3") << 220 << QSize(257, 121);
+  QTest::newRow("two-way with repetition") << QStringLiteral("anova2") << 230 << QSize(257, 143);
+  QTest::newRow("random table") << QStringLiteral("random") << 240 << QSize(195, 92);
+  QTest::newRow("regression curve") << QStringLiteral("kyokusen") << 250 << QSize(207, 135);
+  QTest::newRow("two-factor column") << QStringLiteral("dataset") << 260 << QSize(194, 129);
+}
+
+void DialogTests::every_dialog_is_grey_raised_centred_and_has_help() {
+  QFETCH(QString, kind);
+  QFETCH(int, context);
+  QFETCH(QSize, units);
+  Workbook wb;
+  std::unique_ptr<DialogCommon> dialog;
+  if (kind == u"onefactor") dialog = std::make_unique<OneFactorDialog>(wb, nullptr);
+  if (kind == u"anova1") dialog = std::make_unique<AnovaDialog1>(nullptr, wb.Options.OneWay);
+  if (kind == u"anova3") dialog = std::make_unique<AnovaDialog3>(nullptr, wb.Options.TwoWayNoRep);
+  if (kind == u"anova2") dialog = std::make_unique<AnovaDialog2>(nullptr, wb.Options.TwoWayRep);
+  if (kind == u"random") dialog = std::make_unique<RandomDialog>(nullptr, wb.Options.Random);
+  if (kind == u"kyokusen") dialog = std::make_unique<KyokusenDialog>(nullptr, wb.Options.Curve);
+  if (kind == u"dataset") dialog = std::make_unique<DataSetDialog>(nullptr);
+  QVERIFY(dialog);
+  QCOMPARE(dialog->HelpContext(), context);
+  QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("help")));
+  QCOMPARE(dialog->size(), QSize(dialog->UnitsToX(units.width()), dialog->UnitsToY(units.height())));
+  // Every control lies inside the dialog.
+  for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    QVERIFY2(dialog->rect().contains(child->geometry()), qPrintable(child->objectName()));
+
+  dialog->show();
+  QCoreApplication::processEvents();
+  const QRect area = dialog->screen()->availableGeometry();
+  const QRect frame = dialog->frameGeometry();
+  QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
+  QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
+
+  const QImage image = dialog->grab().toImage();
+  const int w = image.width(), h = image.height();
+  QCOMPARE(image.pixelColor(0, h / 2), QColor(Qt::white));
+  QCOMPARE(image.pixelColor(w / 2, 1), QColor(Qt::white));
+  QCOMPARE(image.pixelColor(w - 1, h / 2), QColor(128, 128, 128));
+  QCOMPARE(image.pixelColor(w / 2, h - 1), QColor(128, 128, 128));
+  QCOMPARE(image.pixelColor(2, h - 3), QColor(192, 192, 192));
+  dialog->hide();
+}
+
+QTEST_MAIN(DialogTests)
+#include "tst_dialogs.moc"
