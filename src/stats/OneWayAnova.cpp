@@ -1,6 +1,168 @@
+#include "stats/OneWayAnova.h"
+
+#include <cmath>
+
+#include "model/Cp932.h"
+#include "model/Host.h"
+#include "model/Numbers.h"
+#include "model/Report.h"
+#include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/AnovaShared.h"
+#include "stats/Probability.h"
 
 namespace dalvora {
-// Not built yet.
-Outcome OneWayAnova(Workbook&, Host&) { return Outcome::Unavailable; }
+namespace {
+
+bool AllConstant(const Workbook& wb, const std::vector<AnovaGroup>& groups) {
+  for (const AnovaGroup& g : groups)
+    if (wb.ColumnMax(g.Col) != wb.ColumnMin(g.Col)) return false;
+  return true;
+}
+
+std::vector<MeanOf> Means(const std::vector<AnovaGroup>& groups) {
+  std::vector<MeanOf> means;
+  for (const AnovaGroup& g : groups) means.push_back({g.Col, g.Mean, g.Count});
+  return means;
+}
+
+// Rows hold values in all group columns or in none.
+bool Corresponding(const Workbook& wb, const std::vector<AnovaGroup>& groups) {
+  for (int r = 1; r <= Workbook::kLastRow; ++r) {
+    int filled = 0;
+    for (const AnovaGroup& g : groups)
+      if (wb.Columns[g.Col].IsData(r)) ++filled;
+    if (filled != 0 && filled != static_cast<int>(groups.size())) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings) {
+  OneWayResult r;
+  r.Repeated = settings.Factorial != 1 && settings.Repeated == 1;
+  for (int c = 1; c <= Workbook::kLastCol; ++c) {
+    if (!wb.GroupFlags[c]) continue;
+    AnovaGroup g;
+    g.Col = c;
+    g.Label = wb.Columns[c].CellText(0);
+    g.Count = wb.ColumnCount(c);
+    g.Sum = wb.ColumnSum(c);
+    g.SumSquares = wb.ColumnPowerSum(c, 2);
+    g.Mean = wb.ColumnMean(c);
+    r.Groups.push_back(g);
+  }
+  const int k = static_cast<int>(r.Groups.size());
+  if (k <= 2) {
+    r.Refusal = "３群以上のデータ設定をおこなってください。";
+    return r;
+  }
+  if (r.Repeated && !Corresponding(wb, r.Groups)) {
+    r.Refusal = "データが対応していません。";
+    return r;
+  }
+  for (const AnovaGroup& g : r.Groups)
+    if (g.Count == 0) {
+      r.Refusal = Format("第%d列にデータがありません。", g.Col);
+      return r;
+    }
+
+  double t = 0, sumSquares = 0;
+  for (const AnovaGroup& g : r.Groups) {
+    r.Total += g.Count;
+    t += g.Sum;
+    sumSquares += g.SumSquares;
+  }
+  const int n = r.Total;
+  const double ct = t * t / n;
+  r.ST = NonNegative(sumSquares - ct);
+  r.DfA = k - 1;
+  if (!r.Repeated) {
+    double between = 0;
+    for (const AnovaGroup& g : r.Groups) between += g.Sum * g.Sum / g.Count;
+    r.SA = NonNegative(between - ct);
+    r.SE = r.ST - r.SA;
+    r.DfE = n - k;
+  } else {
+    r.GroupSize = n / k;
+    double between = 0, subjects = 0;
+    for (const AnovaGroup& g : r.Groups) between += g.Sum * g.Sum;
+    for (int row = 1; row <= Workbook::kLastRow; ++row) {
+      double rowSum = 0;
+      for (const AnovaGroup& g : r.Groups)
+        if (wb.Columns[g.Col].IsData(row)) rowSum += wb.Columns[g.Col].Value(row);
+      subjects += rowSum * rowSum;
+    }
+    r.SA = NonNegative(between / r.GroupSize - ct);
+    const double ssSubjects = NonNegative(subjects / k - ct);
+    r.SE = sumSquares - ct - r.SA - ssSubjects;
+    r.DfE = (k - 1) * (r.GroupSize - 1);
+  }
+  if (r.DfE <= 0) {
+    r.Refusal = "データが少なすぎます。";
+    return r;
+  }
+  if ((!r.Repeated && AllConstant(wb, r.Groups)) || AnovaErrorVanishes(r.SE, sumSquares)) {
+    r.Refusal = kAnovaZeroError;
+    return r;
+  }
+  r.VA = r.SA / r.DfA;
+  r.VE = r.SE / r.DfE;
+  r.FA = r.VA / r.VE;
+  r.P = FUpperTail(r.DfA, r.DfE, r.FA);
+  if (r.P >= 0.05) return r;
+
+  const CompareSettings& c = settings.Compare;
+  const std::vector<MeanOf> means = Means(r.Groups);
+  const CompareMethod methods[3] = {CompareMethod::Tukey, CompareMethod::Scheffe, CompareMethod::Bonferroni};
+  const unsigned ticks[3] = {c.Tukey, c.Scheffe, c.Bonferroni};
+  for (int m = 0; m < 3; ++m) {
+    if (ticks[m] != 1) continue;
+    if (!r.Repeated) {
+      r.Comparisons.push_back(CompareOneWayFactorial(methods[m], means, n, r.DfE, r.VE));
+    } else {
+      r.Comparisons.push_back(CompareOneWayRepeated(methods[m], means, r.GroupSize, r.DfE, r.VE));
+    }
+  }
+  return r;
+}
+
+void WriteOneWay(ResultText& out, const OneWayResult& r) {
+  ReportLine(out, r.Repeated ? "<<< 一元配置---Repeated measures >>>\r\n" : "<<< 一元配置---Factorial >>>\r\n");
+  ReportLine(out, "選択されたデータ\r\n");
+  for (const AnovaGroup& g : r.Groups) ReportLine(out, "第%d列:%s\r\n", g.Col, g.Label.c_str());
+  ReportLine(out, "\r\n");
+  out.Append(Sj(kAnovaHeader));
+  out.Append(Sj(kAnovaRule));
+  if (!r.Repeated) ReportLine(out, "全体変動\tS=%6.3f\t%d\r\n", r.ST, r.Total - 1);
+  AnovaSourceLine(out, "因子間変動\tSA=%6.3f\t%d\tVA=%6.2f\tFA=%6.3f", r.SA, r.DfA, r.VA, r.FA, r.P);
+  ReportLine(out, "誤差変動\tSE=%6.3f\t%d\tVE=%6.3f\r\n\r\n", r.SE, r.DfE, r.VE);
+  out.Append(Sj(Judgement(r.P, "有意水準5%有意差あり 1%有意差あり\r\n\r\n", "有意水準5%有意差あり 1%有意差なし\r\n\r\n",
+                          "有意水準5%有意差なし 1%有意差なし\r\n\r\n")));
+  if (r.P >= 0.05) {
+    out.Append(Sj("有意水準5%で有意差がないため、多重比較はおこないません。\r\n\r\n"));
+    return;
+  }
+  for (const ComparisonSection& s : r.Comparisons) WriteComparison(out, s);
+}
+
+Outcome OneWayAnova(Workbook& wb, Host& host) {
+  wb.OfferSaveAndClear(host);
+  if (!host.EditOneWay(wb.Options.OneWay)) return Outcome::Cancelled;
+  OneWayResult r;
+  {
+    // Tukey's method beyond ten groups integrates the range distribution.
+    WaitCursor wait(host);
+    r = ComputeOneWay(wb, wb.Options.OneWay);
+  }
+  if (!r.Refusal.empty()) {
+    host.Tell(r.Refusal);
+    return Outcome::Refused;
+  }
+  WriteOneWay(wb.Results, r);
+  FinishReport(wb, host);
+  return Outcome::Reported;
+}
+
 }  // namespace dalvora

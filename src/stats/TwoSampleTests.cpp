@@ -1,8 +1,311 @@
+#include "stats/TwoSampleTests.h"
+
+#include <cmath>
+#include <string>
+
+#include "model/Cp932.h"
+#include "model/Host.h"
+#include "model/Report.h"
+#include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/Probability.h"
 
 namespace dalvora {
-// Not built yet.
-Outcome EqualVarianceFTest(Workbook&, Host&) { return Outcome::Unavailable; }
-Outcome PairedTTest(Workbook&, Host&) { return Outcome::Unavailable; }
-Outcome UnpairedTTest(Workbook&, Host&) { return Outcome::Unavailable; }
+namespace {
+
+// Factors of the required sample size for power 0.8 at the 5 % level.
+constexpr double kTwoSidedFactor = 2.8;
+constexpr double kOneSidedFactor = 2.485;
+
+// A remainder of sums of squares is taken as zero when it is lost in the
+// rounding of the sums it came from.
+bool Negligible(double remainder, double magnitude) { return remainder <= 1e-12 * magnitude; }
+
+ColumnSummary Summarize(const Workbook& wb, int col) {
+  ColumnSummary s;
+  s.Col = col;
+  s.Label = wb.Columns[col].CellText(0);
+  s.Count = wb.ColumnCount(col);
+  s.Mean = wb.ColumnMean(col);
+  s.Sd = wb.ColumnSd(col);
+  s.Sem = s.Count > 0 ? wb.ColumnSem(col) : 0.0;
+  return s;
+}
+
+// The unbiased variance, without going through the square root and back.
+double Variance(const Workbook& wb, int col) {
+  const int n = wb.ColumnCount(col);
+  if (n < 2) return 0;
+  const double s1 = wb.ColumnSum(col), s2 = wb.ColumnPowerSum(col, 2);
+  const double v = (s2 - s1 * s1 / n) / (n - 1);
+  return v > 0 ? v : 0;
+}
+
+bool Constant(const Workbook& wb, int col) { return wb.ColumnMax(col) == wb.ColumnMin(col); }
+
+// Sum of squared deviations from the column's mean, taken directly.
+double SquaredDeviations(const Workbook& wb, int col, double mean) {
+  double sum = 0;
+  const StatData& c = wb.Columns[col];
+  for (int r = 1; r <= Workbook::kLastRow; ++r)
+    if (c.IsData(r)) sum += (c.Value(r) - mean) * (c.Value(r) - mean);
+  return sum;
+}
+
+const char* const kEqualVariances =
+    "Ｆ検定により有意水準５％で母分散が等しいとみなせるので、Student's t-testにより検定します。\r\n\r\n";
+const char* const kUnequalVariances =
+    "Ｆ検定により有意水準５％で母分散が等しいとみなせないので、Welch's t-testにより検定します。\r\n\r\n";
+
+const char* const kBoth = "判定：有意水準５％有意差あり １％有意差あり\r\n\r\n";
+const char* const kFiveOnly = "判定：有意水準５％有意差あり １％有意差なし\r\n\r\n";
+const char* const kNeither = "判定：有意水準５％有意差なし １％有意差なし\r\n\r\n";
+// The paired test's one-sided table has always had two blanks here.
+const char* const kNeitherPairedOneSided = "判定：有意水準５％有意差なし  １％有意差なし\r\n\r\n";
+
+const char* const kRule52 = "----------------------------------------------------\r\n";
+const char* const kRule72 =
+    "------------------------------------------------------------------------\r\n";
+const char* const kRule70Lf =
+    "----------------------------------------------------------------------\n";
+
+// Appends a literal that holds no conversion.
+void Put(ResultText& out, const char* literal) { out.Append(Sj(literal)); }
+
+void WriteFTable(ResultText& out, const FTestResult& r, double p) {
+  ReportLine(out, "Ｘの自由度\tＹの自由度\tT-Value\t危険率\r\n");
+  Put(out, kRule70Lf);
+  ReportLine(out, "%d\t\t%d\t\t%6.6f%s\t%s\r\n\r\n", r.DfX, r.DfY, r.F, Mark(p), PText(p).c_str());
+  Put(out, Judgement(p, kBoth, kFiveOnly, kNeither));
+}
+
+void WriteDescriptive(ResultText& out, const TTestResult& r) {
+  Put(out, kRule72);
+  ReportLine(out, "変数　\tデータの個数\t平均値　\t標準偏差\t標準誤差\r\n");
+  Put(out, kRule72);
+  for (const ColumnSummary* s : {&r.X, &r.Y})
+    ReportLine(out, "第%d列\t%d\t\t%6.6f\t%6.6f\t%6.6f\r\n", s->Col, s->Count, s->Mean, s->Sd, s->Sem);
+  Put(out, kRule72);
+  ReportLine(out, "\r\n");
+}
+
+void WriteTTable(ResultText& out, const TTestResult& r, double p, const char* neither) {
+  Put(out, kRule52);
+  ReportLine(out, "t-value\t\t自由度\t\t危険率\r\n");
+  Put(out, kRule52);
+  ReportLine(out, "%6.6f\t%d\t\t%s\r\n", r.T, r.Df, PText(p).c_str());
+  Put(out, kRule52);
+  Put(out, Judgement(p, kBoth, kFiveOnly, neither));
+}
+
+void WritePower(ResultText& out, const PowerResult& power, const char* requiredLine) {
+  if (!power.Shown) return;
+  if (power.Reached) {
+    ReportLine(out, "有意水準５％の場合の検出力：power>0.8\r\n\r\n");
+    return;
+  }
+  ReportLine(out, "有意水準５％の場合の検出力：power<0.8\r\n");
+  ReportLine(out, requiredLine, power.RequiredWhole);
+}
+
+std::string PairedRefusalOrEmpty(const Workbook& wb) {
+  if (!wb.XYPaired()) return "Ｘ，Ｙが対応したデータになっていません。";
+  return {};
+}
+
+}  // namespace
+
+PowerResult PowerFor(double required, int have) {
+  PowerResult p;
+  if (!std::isfinite(required)) return p;
+  // A size that is whole but for rounding counts as that whole size, so that
+  // a sample exactly as large as required reaches the power.
+  const double whole = std::round(required);
+  if (std::fabs(required - whole) <= 1e-9 * (whole > 1 ? whole : 1)) required = whole;
+  p.Shown = true;
+  p.Required = required;
+  p.Reached = have >= required;
+  // The size printed is one that suffices: never below the computed size.
+  p.RequiredWhole = std::ceil(required);
+  return p;
+}
+
+FTestResult ComputeFTest(const Workbook& wb) {
+  FTestResult r;
+  r.X = Summarize(wb, wb.XCol);
+  r.Y = Summarize(wb, wb.YCol);
+  if (r.X.Count < 3 || r.Y.Count < 3) {
+    r.Refusal = "データが少なすぎます。";
+    return r;
+  }
+  const double vx = Variance(wb, wb.XCol), vy = Variance(wb, wb.YCol);
+  if (Constant(wb, wb.YCol) || vy <= 0) {
+    r.Refusal = "Ｙのデータがすべて同じ値で分散が０のため、分散比を計算できません。";
+    return r;
+  }
+  r.DfX = r.X.Count - 1;
+  r.DfY = r.Y.Count - 1;
+  r.F = vx / vy;
+  r.P = FUpperTail(r.DfX, r.DfY, r.F);
+  r.TwoSided = r.P > 0.5 ? 2 * (1 - r.P) : 2 * r.P;
+  r.OneSided = r.P > 0.5 ? 1 - r.P : r.P;
+  return r;
+}
+
+TTestResult ComputePairedT(const Workbook& wb) {
+  TTestResult r;
+  r.X = Summarize(wb, wb.XCol);
+  r.Y = Summarize(wb, wb.YCol);
+  r.Refusal = PairedRefusalOrEmpty(wb);
+  if (!r.Refusal.empty()) return r;
+  const int n = r.X.Count;
+  const double sx = wb.ColumnSum(wb.XCol), sy = wb.ColumnSum(wb.YCol);
+  const double sxx = wb.ColumnPowerSum(wb.XCol, 2), syy = wb.ColumnPowerSum(wb.YCol, 2);
+  const double sxy = wb.SumXY();
+  double sd2 = (sxx - 2 * sxy + syy - (sx - sy) * (sx - sy) / n) / (n - 1);
+  const double d = r.X.Mean - r.Y.Mean;
+  if (Negligible(sd2 * (n - 1), sxx + syy)) {
+    // Equal columns differ by nothing, which the test shows as t = 0; a
+    // constant nonzero difference has no finite t.
+    if (d != 0) {
+      r.Refusal = "ＸとＹの差がすべて同じ値で差の分散が０のため、ｔ値を計算できません。";
+      return r;
+    }
+    sd2 = 0;
+  }
+  r.T = sd2 > 0 ? d * std::sqrt(n / sd2) : 0.0;
+  r.Df = n - 1;
+  r.RawDf = r.Df;
+  const double p = StudentTUpperTail(r.Df, AbsoluteValue(r.T));
+  r.TwoSided = 2 * p;
+  r.OneSided = p;
+  if (d != 0) {
+    const StatData &x = wb.Columns[wb.XCol], &y = wb.Columns[wb.YCol];
+    double ss = 0;
+    for (int row = 1; row <= Workbook::kLastRow; ++row)
+      if (x.IsData(row)) {
+        const double e = (x.Value(row) - y.Value(row)) - d;
+        ss += e * e;
+      }
+    const double sdd = ss / (n - 1);
+    r.TwoSidedPower = PowerFor(2 * sdd * kTwoSidedFactor * kTwoSidedFactor / (d * d), n);
+    r.OneSidedPower = PowerFor(2 * sdd * kOneSidedFactor * kOneSidedFactor / (d * d), n);
+  }
+  return r;
+}
+
+TTestResult ComputeUnpairedT(const Workbook& wb) {
+  TTestResult r;
+  r.X = Summarize(wb, wb.XCol);
+  r.Y = Summarize(wb, wb.YCol);
+  const int nx = r.X.Count, ny = r.Y.Count;
+  if (nx <= 1 || ny <= 1) {
+    r.Refusal = "データの個数が足りません。";
+    return r;
+  }
+  const double vx = Variance(wb, wb.XCol), vy = Variance(wb, wb.YCol);
+  if ((Constant(wb, wb.XCol) && Constant(wb, wb.YCol)) || (vx <= 0 && vy <= 0)) {
+    r.Refusal = "Ｘ，Ｙともデータがすべて同じ値で分散が０のため、ｔ値を計算できません。";
+    return r;
+  }
+  const double mx = r.X.Mean, my = r.Y.Mean;
+  const double upper = FUpperPoint(nx - 1, ny - 1, 0.025);
+  const double lower = 1 / FUpperPoint(ny - 1, nx - 1, 0.025);
+  // A zero variance in Y makes the ratio infinite: unequal at once.
+  const bool equal = vy > 0 && lower <= vx / vy && vx / vy <= upper;
+  r.Welch = !equal;
+  if (equal) {
+    const double pooled = (wb.ColumnPowerSum(wb.XCol, 2) - nx * mx * mx + wb.ColumnPowerSum(wb.YCol, 2) -
+                           ny * my * my) /
+                          (nx + ny - 2);
+    const double sp = SqrtOfRemainder(pooled);
+    r.T = sp > 0 ? AbsoluteValue(mx - my) / sp / std::sqrt(static_cast<double>(nx + ny) / (nx * ny)) : 0.0;
+    r.Df = nx + ny - 2;
+    r.RawDf = r.Df;
+  } else {
+    const double ax = vx / nx, ay = vy / ny, m = ax + ay;
+    r.T = AbsoluteValue((mx - my) / std::sqrt(m));
+    r.RawDf = m * m / (ax * ax / (nx - 1) + ay * ay / (ny - 1));
+    r.Df = RoundToNearest(r.RawDf);
+  }
+  const double p = StudentTUpperTail(r.Df, r.T);
+  r.TwoSided = 2 * p;
+  r.OneSided = p;
+  const double d = mx - my;
+  if (d != 0) {
+    const int total = nx + ny;
+    const double s2 =
+        (SquaredDeviations(wb, wb.XCol, mx) + SquaredDeviations(wb, wb.YCol, my)) / (total - 2);
+    const double spread = s2 * (static_cast<double>(total) / nx + static_cast<double>(total) / ny);
+    r.TwoSidedPower = PowerFor(spread * kTwoSidedFactor * kTwoSidedFactor / (d * d), total);
+    r.OneSidedPower = PowerFor(spread * kOneSidedFactor * kOneSidedFactor / (d * d), total);
+  }
+  return r;
+}
+
+void WriteFTest(ResultText& out, const FTestResult& r) {
+  ReportLine(out, "<<< 等分散のＦ検定 >>>\r\nX：第%d列 %s\tY：第%d列 %s\r\n\r\n", r.X.Col, r.X.Label.c_str(),
+             r.Y.Col, r.Y.Label.c_str());
+  ReportLine(out, "[両側検定]\r\n\r\n");
+  WriteFTable(out, r, r.TwoSided);
+  ReportLine(out, "[片側検定]\r\n\r\n");
+  WriteFTable(out, r, r.OneSided);
+}
+
+void WritePairedT(ResultText& out, const TTestResult& r) {
+  ReportLine(out, "<<< 対応のあるｔ検定 >>>\r\nＸ：第%d列 %s\r\nＹ：第%d列 %s\r\n\r\n", r.X.Col,
+             r.X.Label.c_str(), r.Y.Col, r.Y.Label.c_str());
+  WriteDescriptive(out, r);
+  const char* const required = "power>0.8とするために必要な標本数はＸ、Ｙそれぞれ%.0f以上です。\r\n\r\n";
+  ReportLine(out, "[両側検定]\r\n\r\n");
+  WriteTTable(out, r, r.TwoSided, kNeither);
+  WritePower(out, r.TwoSidedPower, required);
+  ReportLine(out, "[片側検定]\r\n\r\n");
+  WriteTTable(out, r, r.OneSided, kNeitherPairedOneSided);
+  WritePower(out, r.OneSidedPower, required);
+}
+
+void WriteUnpairedT(ResultText& out, const TTestResult& r) {
+  ReportLine(out, "<<< 対応のないｔ検定 >>>\r\nＸ：第%d列 %s\r\nＹ：第%d列 %s\r\n\r\n", r.X.Col,
+             r.X.Label.c_str(), r.Y.Col, r.Y.Label.c_str());
+  WriteDescriptive(out, r);
+  Put(out, r.Welch ? kUnequalVariances : kEqualVariances);
+  const char* const required = "power>0.8とするために必要な標本数はＸ、Ｙの合計で%.0f以上です。\r\n\r\n";
+  ReportLine(out, "[両側検定]\r\n\r\n");
+  WriteTTable(out, r, r.TwoSided, kNeither);
+  WritePower(out, r.TwoSidedPower, required);
+  ReportLine(out, "[片側検定]\r\n\r\n");
+  WriteTTable(out, r, r.OneSided, kNeither);
+  WritePower(out, r.OneSidedPower, required);
+}
+
+namespace {
+
+template <typename R, typename Compute, typename Write>
+Outcome Run(Workbook& wb, Host& host, Compute compute, Write write) {
+  wb.OfferSaveAndClear(host);
+  const R r = compute(wb);
+  if (!r.Refusal.empty()) {
+    host.Tell(r.Refusal);
+    return Outcome::Refused;
+  }
+  write(wb.Results, r);
+  FinishReport(wb, host);
+  return Outcome::Reported;
+}
+
+}  // namespace
+
+Outcome EqualVarianceFTest(Workbook& wb, Host& host) {
+  return Run<FTestResult>(wb, host, ComputeFTest, WriteFTest);
+}
+
+Outcome PairedTTest(Workbook& wb, Host& host) {
+  return Run<TTestResult>(wb, host, ComputePairedT, WritePairedT);
+}
+
+Outcome UnpairedTTest(Workbook& wb, Host& host) {
+  return Run<TTestResult>(wb, host, ComputeUnpairedT, WriteUnpairedT);
+}
+
 }  // namespace dalvora

@@ -1,7 +1,277 @@
+#include "stats/TwoWayAnova.h"
+
+#include "model/Cp932.h"
+#include "model/Host.h"
+#include "model/Report.h"
+#include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/AnovaShared.h"
+#include "stats/Probability.h"
 
 namespace dalvora {
-// Not built yet.
-Outcome TwoWayAnovaNoRep(Workbook&, Host&) { return Outcome::Unavailable; }
-Outcome TwoWayAnovaRep(Workbook&, Host&) { return Outcome::Unavailable; }
+namespace {
+
+constexpr CompareMethod kMethods[3] = {CompareMethod::Tukey, CompareMethod::Scheffe,
+                                       CompareMethod::Bonferroni};
+
+bool Ticked(const CompareSettings& s, int m) {
+  const unsigned ticks[3] = {s.Tukey, s.Scheffe, s.Bonferroni};
+  return ticks[m] == 1;
+}
+
+// The label row and the label column never hold values, even when selected.
+bool HoldsValue(const Workbook& wb, int col, int row) {
+  return col >= 1 && row >= 1 && wb.Columns[col].IsData(row);
+}
+
+bool IsSheetColumn(int entry) { return entry >= 1 && entry <= Workbook::kLastCol; }
+
+template <typename R, typename Compute, typename Write>
+Outcome Report(Workbook& wb, Host& host, Compute compute, Write write) {
+  R r;
+  {
+    // Tukey's method beyond ten means integrates the range distribution.
+    WaitCursor wait(host);
+    r = compute();
+  }
+  if (!r.Refusal.empty()) {
+    host.Tell(r.Refusal);
+    return Outcome::Refused;
+  }
+  write(wb.Results, r);
+  FinishReport(wb, host);
+  return Outcome::Reported;
+}
+
+}  // namespace
+
+std::string CheckNoRepRange(const Workbook& wb) {
+  const int c1 = wb.CurrentCol, c2 = wb.SelEndCol, r1 = wb.CurrentRow, r2 = wb.SelEndRow;
+  if (c2 == c1 || r2 == r1) return "データは少なくとも２列２行以上ないと計算できません。";
+  int count = 0;
+  for (int c = c1; c <= c2; ++c)
+    for (int r = r1; r <= r2; ++r)
+      if (HoldsValue(wb, c, r)) ++count;
+  if (count != (c2 - c1 + 1) * (r2 - r1 + 1)) return "選択されたセル範囲に欠損値があり，計算できません。";
+  return {};
+}
+
+NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings) {
+  NoRepResult r;
+  r.Refusal = CheckNoRepRange(wb);
+  if (!r.Refusal.empty()) return r;
+  r.C1 = wb.CurrentCol;
+  r.C2 = wb.SelEndCol;
+  r.R1 = wb.CurrentRow;
+  r.R2 = wb.SelEndRow;
+  const int c = r.C2 - r.C1 + 1, rows = r.R2 - r.R1 + 1;
+  std::vector<double> colSums(c, 0.0), rowSums(rows, 0.0);
+  double t = 0, sumSquares = 0;
+  for (int i = 0; i < c; ++i)
+    for (int j = 0; j < rows; ++j) {
+      const double x = wb.Columns[r.C1 + i].Value(r.R1 + j);
+      colSums[i] += x;
+      rowSums[j] += x;
+      t += x;
+      sumSquares += x * x;
+    }
+  const double ct = t * t / (rows * c);
+  double rowSq = 0, colSq = 0;
+  for (double s : rowSums) rowSq += s * s;
+  for (double s : colSums) colSq += s * s;
+  r.SR = NonNegative(rowSq / c - ct);
+  r.SC = NonNegative(colSq / rows - ct);
+  r.SE = (sumSquares - ct) - r.SR - r.SC;
+  if (AnovaErrorVanishes(r.SE, sumSquares)) {
+    r.Refusal = kAnovaZeroError;
+    return r;
+  }
+  r.DfR = rows - 1;
+  r.DfC = c - 1;
+  r.DfE = r.DfR * r.DfC;
+  r.VR = r.SR / r.DfR;
+  r.VC = r.SC / r.DfC;
+  r.VE = r.SE / r.DfE;
+  r.FR = r.VR / r.VE;
+  r.FC = r.VC / r.VE;
+  r.PR = FUpperTail(r.DfR, r.DfE, r.FR);
+  r.PC = FUpperTail(r.DfC, r.DfE, r.FC);
+
+  std::vector<MeanOf> rowMeans, colMeans;
+  for (int j = 0; j < rows; ++j) rowMeans.push_back({r.R1 + j, rowSums[j] / c, c});
+  for (int i = 0; i < c; ++i) colMeans.push_back({r.C1 + i, colSums[i] / rows, rows});
+  for (int m = 0; m < 3; ++m) {
+    if (!Ticked(settings, m)) continue;
+    if (r.PR < 0.05)
+      r.RowComparisons.push_back(CompareNoRep(kMethods[m], SectionForm::RowFactor, rowMeans, c, r.DfE, r.VE));
+    if (r.PC < 0.05)
+      r.ColumnComparisons.push_back(
+          CompareNoRep(kMethods[m], SectionForm::ColumnFactor, colMeans, rows, r.DfE, r.VE));
+  }
+  return r;
+}
+
+RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings) {
+  RepResult r;
+  const auto& grid = wb.TwoFactorGrid;
+  const int levels = Workbook::kLevels;
+  while (r.A < levels && IsSheetColumn(grid[r.A][0])) ++r.A;
+  while (r.B < levels && IsSheetColumn(grid[0][r.B])) ++r.B;
+  bool valid = r.A >= 2 && r.B >= 2;
+  for (int i = 0; i < levels && valid; ++i)
+    for (int j = 0; j < levels && valid; ++j) {
+      const bool inside = i < r.A && j < r.B;
+      if (IsSheetColumn(grid[i][j]) != inside) valid = false;
+      else if (inside && wb.ColumnCount(grid[i][j]) < 3) valid = false;
+    }
+  if (!valid) {
+    r.Refusal = "データ設定が正しくありません。";
+    return r;
+  }
+  const int a = r.A, b = r.B, cells = a * b;
+  int total = 0;
+  double reciprocal = 0, grand = 0, sumSquares = 0;
+  bool allConstant = true;
+  for (int j = 0; j < b; ++j)
+    for (int i = 0; i < a; ++i) {
+      RepCell cell;
+      cell.A = i + 1;
+      cell.B = j + 1;
+      cell.Col = grid[i][j];
+      cell.Count = wb.ColumnCount(cell.Col);
+      cell.Sum = wb.ColumnSum(cell.Col);
+      cell.SumSquares = wb.ColumnPowerSum(cell.Col, 2);
+      cell.Mean = cell.Sum / cell.Count;
+      if (wb.ColumnMax(cell.Col) != wb.ColumnMin(cell.Col)) allConstant = false;
+      total += cell.Count;
+      reciprocal += 1.0 / cell.Count;
+      grand += cell.Mean;
+      sumSquares += cell.SumSquares;
+      r.Cells.push_back(cell);
+    }
+  auto at = [&](int i, int j) -> const RepCell& { return r.Cells[j * a + i]; };
+  const double nh = cells / reciprocal;
+  r.HarmonicSize = nh;
+  const double ct = nh * grand * grand / cells;
+  double rowSq = 0, colSq = 0, cellSq = 0;
+  for (int i = 0; i < a; ++i) {
+    double s = 0;
+    for (int j = 0; j < b; ++j) s += at(i, j).Mean;
+    rowSq += s * s;
+  }
+  for (int j = 0; j < b; ++j) {
+    double s = 0;
+    for (int i = 0; i < a; ++i) s += at(i, j).Mean;
+    colSq += s * s;
+  }
+  for (const RepCell& cell : r.Cells) {
+    cellSq += cell.Mean * cell.Mean;
+    r.SE += cell.SumSquares - cell.Sum * cell.Sum / cell.Count;
+  }
+  r.SA = NonNegative(nh * rowSq / b - ct);
+  r.SB = NonNegative(nh * colSq / a - ct);
+  r.SAB = NonNegative(nh * cellSq - ct - r.SA - r.SB);
+  if (allConstant || AnovaErrorVanishes(r.SE, sumSquares)) {
+    r.Refusal = kAnovaZeroError;
+    return r;
+  }
+  r.DfA = a - 1;
+  r.DfB = b - 1;
+  r.DfAB = r.DfA * r.DfB;
+  r.DfE = total - cells;
+  r.VA = r.SA / r.DfA;
+  r.VB = r.SB / r.DfB;
+  r.VAB = r.SAB / r.DfAB;
+  r.VE = r.SE / r.DfE;
+  r.FA = r.VA / r.VE;
+  r.FB = r.VB / r.VE;
+  r.FAB = r.VAB / r.VE;
+  r.PA = FUpperTail(r.DfA, r.DfE, r.FA);
+  r.PB = FUpperTail(r.DfB, r.DfE, r.FB);
+  r.PAB = FUpperTail(r.DfAB, r.DfE, r.FAB);
+  r.Pooled = r.PAB >= 0.05;
+  r.PooledDf = r.DfE + r.DfAB;
+  r.PooledVE = (r.SE + r.SAB) / r.PooledDf;
+
+  std::vector<MeanOf> levelsA, levelsB, cellMeans;
+  for (int i = 0; i < a; ++i) {
+    double sum = 0;
+    int count = 0;
+    for (int j = 0; j < b; ++j) sum += at(i, j).Sum, count += at(i, j).Count;
+    levelsA.push_back({i + 1, sum / count, count});
+  }
+  for (int j = 0; j < b; ++j) {
+    double sum = 0;
+    int count = 0;
+    for (int i = 0; i < a; ++i) sum += at(i, j).Sum, count += at(i, j).Count;
+    levelsB.push_back({j + 1, sum / count, count});
+  }
+  for (const RepCell& cell : r.Cells) cellMeans.push_back({cell.Col, cell.Mean, cell.Count});
+  for (int m = 0; m < 3; ++m) {
+    if (!Ticked(settings, m)) continue;
+    if (r.Pooled)
+      r.Comparisons.push_back(CompareLevels(kMethods[m], levelsA, levelsB, r.PooledDf, r.PooledVE));
+    else
+      r.Comparisons.push_back(CompareCells(kMethods[m], cellMeans, r.DfE, r.VE));
+  }
+  return r;
+}
+
+void WriteNoRep(ResultText& out, const NoRepResult& r) {
+  ReportLine(out, "<<< 二元配置 >>>\r\n選択されたセル範囲C%dR%d-C%dR%d\r\n\r\n", r.C1, r.R1, r.C2, r.R2);
+  out.Append(Sj(kAnovaHeader));
+  out.Append(Sj(kAnovaRule));
+  ReportLine(out, "全体変動\tS=%6.3f\t%d\r\n", r.SR + r.SC + r.SE, r.DfR + r.DfC + r.DfE);
+  AnovaSourceLine(out, "因子間変動(行)\tSA=%6.3f\t%d\tVA=%6.3f\tFA=%6.3f", r.SR, r.DfR, r.VR, r.FR, r.PR);
+  AnovaSourceLine(out, "因子間変動(列)\tSB=%6.3f\t%d\tVB=%6.3f\tFB=%6.3f", r.SC, r.DfC, r.VC, r.FC, r.PC);
+  ReportLine(out, "誤差変動\tSE=%6.3f\t%d\tVE=%6.3f\r\n\r\n", r.SE, r.DfE, r.VE);
+  if (r.PR >= 0.05)
+    ReportLine(out, "行方向の因子間に有意水準５％で有意差がないため、多重比較はおこないません。\r\n\r\n");
+  for (const ComparisonSection& s : r.RowComparisons) WriteComparison(out, s);
+  if (r.PC >= 0.05)
+    ReportLine(out, "列方向の因子間に有意水準５％で有意差がないため、多重比較はおこないません。\r\n\r\n");
+  for (const ComparisonSection& s : r.ColumnComparisons) WriteComparison(out, s);
+}
+
+void WriteRep(ResultText& out, const RepResult& r) {
+  ReportLine(out, "<<< 二元配置：繰り返しあり---Factorial >>>\r\n\r\n");
+  ReportLine(out, "選択されたデータ\r\n");
+  for (const RepCell& cell : r.Cells) ReportLine(out, "A%d-B%d:第%d列\r\n", cell.A, cell.B, cell.Col);
+  ReportLine(out, "\r\n");
+  out.Append(Sj(kAnovaHeader));
+  out.Append(Sj(kAnovaRule));
+  ReportLine(out, "全体変動\tS=%6.3f\t%d\r\n", r.SA + r.SB + r.SAB + r.SE, r.DfA + r.DfB + r.DfAB + r.DfE);
+  AnovaSourceLine(out, "因子間変動(A)\tSA=%6.3f\t%d\tVA=%6.3f\tFA=%6.3f", r.SA, r.DfA, r.VA, r.FA, r.PA);
+  AnovaSourceLine(out, "因子間変動(B)\tSB=%6.3f\t%d\tVB=%6.3f\tFB=%6.3f", r.SB, r.DfB, r.VB, r.FB, r.PB);
+  AnovaSourceLine(out, "交互作用(A*B)\tSAB=%6.3f\t%d\tVAB=%6.3f\tFAB=%6.3f", r.SAB, r.DfAB, r.VAB, r.FAB,
+                  r.PAB);
+  ReportLine(out, "誤差変動\tSE=%6.3f\t%d\tVE=%6.3f\r\n\r\n", r.SE, r.DfE, r.VE);
+  if (r.Pooled) {
+    out.Append(Sj("有意水準5%：交互作用なし。\r\n\r\n"));
+    out.Append(Sj("交互作用を誤差項にプールします。\r\n\r\n"));
+  } else {
+    out.Append(Sj("有意水準5%：交互作用あり。\r\n\r\n"));
+  }
+  for (const ComparisonSection& s : r.Comparisons) WriteComparison(out, s);
+}
+
+Outcome TwoWayAnovaNoRep(Workbook& wb, Host& host) {
+  wb.OfferSaveAndClear(host);
+  // The range is checked before the dialog opens.
+  const std::string problem = CheckNoRepRange(wb);
+  if (!problem.empty()) {
+    host.Tell(problem);
+    return Outcome::Refused;
+  }
+  if (!host.EditTwoWayNoRep(wb.Options.TwoWayNoRep)) return Outcome::Cancelled;
+  return Report<NoRepResult>(wb, host, [&] { return ComputeNoRep(wb, wb.Options.TwoWayNoRep); }, WriteNoRep);
+}
+
+Outcome TwoWayAnovaRep(Workbook& wb, Host& host) {
+  wb.OfferSaveAndClear(host);
+  // The grid is checked after the dialog.
+  if (!host.EditTwoWayRep(wb.Options.TwoWayRep)) return Outcome::Cancelled;
+  return Report<RepResult>(wb, host, [&] { return ComputeRep(wb, wb.Options.TwoWayRep); }, WriteRep);
+}
+
 }  // namespace dalvora

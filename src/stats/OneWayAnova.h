@@ -1,0 +1,37 @@
+// One-way analysis of variance over the flagged group columns, factorial or
+// repeated measures, with the chosen multiple comparisons.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "model/ResultText.h"
+#include "model/Settings.h"
+#include "stats/MultipleComparison.h"
+
+namespace dalvora {
+
+class Workbook;
+
+struct AnovaGroup {
+  int Col = 0;
+  std::string Label;  // CP932 caption of the column
+  int Count = 0;
+  double Sum = 0, SumSquares = 0, Mean = 0;
+};
+
+struct OneWayResult {
+  std::string Refusal;  // UTF-8 message; empty when the analysis ran
+  bool Repeated = false;
+  std::vector<AnovaGroup> Groups;
+  int Total = 0;         // N, all values
+  int GroupSize = 0;     // repeated measures: the common size n
+  double SA = 0, SE = 0, ST = 0;
+  int DfA = 0, DfE = 0;
+  double VA = 0, VE = 0, FA = 0, P = 1;
+  std::vector<ComparisonSection> Comparisons;  // only when P < 0.05
+};
+
+OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings);
+void WriteOneWay(ResultText& out, const OneWayResult& r);
+
+}  // namespace dalvora
