@@ -1,7 +1,7 @@
 #include "ui/AnovaDialog1.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
+#include "ui/DialogCommonGroupBox.h"
 #include <QRadioButton>
 
 #include "model/Settings.h"
@@ -11,8 +11,8 @@ namespace dalvora {
 AnovaDialog1::AnovaDialog1(QWidget* parent, const OneWaySettings& settings)
     : DialogCommon(parent, QStringLiteral("一元配置"), 257, 143, kAnova1Help) {
   // Group boxes first, so that the controls placed on them stay on top.
-  Place(new QGroupBox(QStringLiteral("データの対応"), this), 13, 8, 216, 25);
-  Place(new QGroupBox(QStringLiteral("多重比較"), this), 27, 36, 136, 76);
+  Place(new DialogCommonGroupBox(QStringLiteral("データの対応"), this), 13, 8, 216, 25);
+  Place(new DialogCommonGroupBox(QStringLiteral("多重比較"), this), 27, 36, 136, 76);
   factorial_ = new QRadioButton(QStringLiteral("Factorial"), this);
   factorial_->setObjectName(QStringLiteral("factorial"));
   Place(factorial_, 25, 17, 81, 11);

@@ -1,7 +1,7 @@
 #include "ui/AnovaDialog2.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
+#include "ui/DialogCommonGroupBox.h"
 #include <QLabel>
 
 #include "model/Settings.h"
@@ -18,7 +18,7 @@ AnovaDialog2::AnovaDialog2(QWidget* parent, const CompareSettings& settings)
   note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   note->setWordWrap(true);
   Place(note, 11, 19, 215, 14);
-  Place(new QGroupBox(QStringLiteral("多重比較"), this), 27, 36, 136, 77);
+  Place(new DialogCommonGroupBox(QStringLiteral("多重比較"), this), 27, 36, 136, 77);
   tukey_ = new QCheckBox(QStringLiteral("Tukeyの方法"), this);
   tukey_->setObjectName(QStringLiteral("tukey"));
   Place(tukey_, 38, 45, 116, 15);

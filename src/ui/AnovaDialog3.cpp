@@ -1,7 +1,7 @@
 #include "ui/AnovaDialog3.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
+#include "ui/DialogCommonGroupBox.h"
 
 #include "model/Settings.h"
 
@@ -9,7 +9,7 @@ namespace dalvora {
 
 AnovaDialog3::AnovaDialog3(QWidget* parent, const CompareSettings& settings)
     : DialogCommon(parent, QStringLiteral("二元配置（繰り返しなし）"), 257, 121, kAnova3Help) {
-  Place(new QGroupBox(QStringLiteral("多重比較"), this), 27, 14, 136, 77);
+  Place(new DialogCommonGroupBox(QStringLiteral("多重比較"), this), 27, 14, 136, 77);
   tukey_ = new QCheckBox(QStringLiteral("Tukeyの方法"), this);
   tukey_->setObjectName(QStringLiteral("tukey"));
   Place(tukey_, 38, 23, 116, 15);

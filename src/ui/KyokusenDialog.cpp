@@ -1,6 +1,6 @@
 #include "ui/KyokusenDialog.h"
 
-#include <QGroupBox>
+#include "ui/DialogCommonGroupBox.h"
 #include <QRadioButton>
 
 #include "model/Settings.h"
@@ -12,7 +12,7 @@ KyokusenDialog::KyokusenDialog(QWidget* parent, const CurveSettings& settings)
   static const char* const kTexts[6] = {"y=a*log(x)+b", "y=a*ln(x)+b", "y=a*x^b",
                                         "y=a*10^(bx)",  "y=a*exp(bx)", "y=a*(1/x)+b"};
   static const int kTops[6] = {15, 32, 51, 68, 86, 103};
-  Place(new QGroupBox(QStringLiteral("回帰曲線"), this), 17, 4, 107, 120);
+  Place(new DialogCommonGroupBox(QStringLiteral("回帰曲線"), this), 17, 4, 107, 120);
   for (int i = 0; i < 6; ++i) {
     curves_[i] = new QRadioButton(QString::fromLatin1(kTexts[i]), this);
     curves_[i]->setObjectName(QStringLiteral("curve%1").arg(i + 1));

@@ -1,5 +1,6 @@
 #include "ui/RandomDialog.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <cstring>
@@ -39,6 +40,12 @@ RandomDialog::RandomDialog(QWidget* parent, const RandomSettings& settings)
         QString::fromStdString(Cp932ToUtf8(std::string(text, strnlen(text, kFieldBytes + 1)))),
         kFieldBytes));
     Place(edit, x, y, w, h);
+    // Four characters must show whole: the template's width is made for a
+    // narrower dialog font than most here, so widen the field if needed.
+    const QFontMetrics fm(edit->font());
+    const int needed = qMax(fm.horizontalAdvance(QStringLiteral("0000")),
+                            fm.horizontalAdvance(QStringLiteral("００"))) + 12;
+    if (edit->width() < needed) edit->resize(needed, edit->height());
     return edit;
   };
   addLabel(QStringLiteral("Group数(2から10まで)"), 12, 10, 98, 13);
