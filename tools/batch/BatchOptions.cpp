@@ -1,0 +1,209 @@
+#include "BatchOptions.h"
+
+#include <charconv>
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "model/Cp932.h"
+
+namespace dalvora::batch {
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find(sep, start);
+    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return parts;
+    start = end + 1;
+  }
+}
+
+bool Number(const std::string& text, long lo, long hi, int& out) {
+  long v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || v < lo || v > hi)
+    return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool Numbers(const std::string& text, size_t count, const std::vector<std::pair<long, long>>& ranges,
+             std::vector<int>& out) {
+  std::vector<std::string> parts = Split(text, ',');
+  if (count && parts.size() != count) return false;
+  out.clear();
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const auto& range = ranges[i < ranges.size() ? i : ranges.size() - 1];
+    int v;
+    if (!Number(parts[i], range.first, range.second, v)) return false;
+    out.push_back(v);
+  }
+  return true;
+}
+
+bool Names(const std::string& text, std::vector<std::string>& out) {
+  std::vector<std::string> parts = Split(text, ',');
+  if (parts.size() > 5) return false;
+  out.clear();
+  for (const std::string& p : parts) {
+    int bad = 0;
+    std::string cp932 = Utf8ToCp932(p, &bad);
+    if (bad > 0 || cp932.size() > 99) return false;
+    out.push_back(cp932);
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage: dalvora-batch [OPTIONS] FILE\n"
+         "  FILE                   a data file (*.dlv) or a tab- or comma-separated text file\n"
+         "  --x COL, --y COL       X and Y columns (default 1 and 2)\n"
+         "  --cell C,R             the current cell (default 1,1)\n"
+         "  --select C1,R1,C2,R2   the selection: current cell and end cell\n"
+         "  --groups C,C,...       one-factor group columns, replacing those of the file\n"
+         "  --grid A1B1=COL,...    two-factor grid entries, replacing those of the file\n"
+         "  --names-a N1,N2,...    level names of factor A (likewise --names-b)\n"
+         "  --design factorial|repeated          one-way design (default factorial)\n"
+         "  --compare tukey,scheffe,bonferroni   the ticked comparisons (default none)\n"
+         "  --curve N              regression curve 1 to 6 (default 1)\n"
+         "  --random G,R           the two texts of the random-table dialog, as typed\n"
+         "  --seed N               seed of the random number table (default: from the clock)\n"
+         "  --command ID           the analysis to run: 101, 102, 106 to 122\n"
+         "  --encoding utf-8|cp932 output encoding (default utf-8)\n"
+         "  --save FILE            write the data file afterwards\n"
+         "  --save-results FILE    write the results text file afterwards\n"
+         "Without --command, prints a summary of the workbook.\n"
+         "Exit status: 0 report written, 1 refused by a message, 2 bad usage or unreadable file.\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::string& error) {
+  using Handler = std::function<bool(const std::string&)>;
+  const std::vector<std::pair<long, long>> cell = {{0, 30}, {0, 300}};
+  std::map<std::string, Handler> handlers = {
+      {"--x", [&](const std::string& v) { int c; return Number(v, 1, 30, c) && (o.XCol = c, true); }},
+      {"--y", [&](const std::string& v) { int c; return Number(v, 1, 30, c) && (o.YCol = c, true); }},
+      {"--cell",
+       [&](const std::string& v) {
+         std::vector<int> n;
+         return Numbers(v, 2, cell, n) && (o.Cell = std::make_pair(n[0], n[1]), true);
+       }},
+      {"--select",
+       [&](const std::string& v) {
+         std::vector<int> n;
+         if (!Numbers(v, 4, {{0, 30}, {0, 300}, {0, 30}, {0, 300}}, n)) return false;
+         if (n[2] < n[0] || n[3] < n[1]) return false;
+         o.Select = n;
+         return true;
+       }},
+      {"--groups",
+       [&](const std::string& v) {
+         std::vector<int> n;
+         if (v.empty() || v == "none") return (o.Groups = std::vector<int>{}), true;
+         return Numbers(v, 0, {{1, 30}}, n) && (o.Groups = n, true);
+       }},
+      {"--grid",
+       [&](const std::string& v) {
+         std::vector<GridEntry> entries;
+         if (!v.empty() && v != "none")
+           for (const std::string& part : Split(v, ',')) {
+             GridEntry e;
+             if (part.size() < 6 || (part[0] != 'A' && part[0] != 'a') ||
+                 (part[2] != 'B' && part[2] != 'b') || part[4] != '=')
+               return false;
+             if (!Number(part.substr(1, 1), 1, 5, e.A) || !Number(part.substr(3, 1), 1, 5, e.B) ||
+                 !Number(part.substr(5), 1, 30, e.Column))
+               return false;
+             entries.push_back(e);
+           }
+         o.Grid = entries;
+         return true;
+       }},
+      {"--names-a",
+       [&](const std::string& v) { std::vector<std::string> n; return Names(v, n) && (o.NamesA = n, true); }},
+      {"--names-b",
+       [&](const std::string& v) { std::vector<std::string> n; return Names(v, n) && (o.NamesB = n, true); }},
+      {"--design",
+       [&](const std::string& v) {
+         if (v != "factorial" && v != "repeated") return false;
+         o.OneWay.Factorial = v == "factorial";
+         o.OneWay.Repeated = v == "repeated";
+         return true;
+       }},
+      {"--compare",
+       [&](const std::string& v) {
+         o.Compare = CompareSettings{};
+         if (v.empty() || v == "none") return true;
+         for (const std::string& m : Split(v, ',')) {
+           if (m == "tukey") o.Compare.Tukey = 1;
+           else if (m == "scheffe") o.Compare.Scheffe = 1;
+           else if (m == "bonferroni") o.Compare.Bonferroni = 1;
+           else return false;
+         }
+         return true;
+       }},
+      {"--curve", [&](const std::string& v) { return Number(v, 1, 6, o.Curve); }},
+      {"--random",
+       [&](const std::string& v) {
+         std::vector<std::string> parts = Split(v, ',');
+         if (parts.size() != 2) return false;
+         std::string g = Utf8ToCp932(parts[0]), r = Utf8ToCp932(parts[1]);
+         if (g.size() > 4 || r.size() > 4) return false;
+         o.Random = RandomSettings{};
+         std::memcpy(o.Random.Groups, g.data(), g.size());
+         std::memcpy(o.Random.Repetitions, r.data(), r.size());
+         return true;
+       }},
+      {"--seed",
+       [&](const std::string& v) {
+         std::uint64_t s = 0;
+         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+         return !v.empty() && ec == std::errc() && end == v.data() + v.size() && (o.Seed = s, true);
+       }},
+      {"--command",
+       [&](const std::string& v) { int id; return Number(v, 0, 1 << 30, id) && (o.Command = id, true); }},
+      {"--encoding",
+       [&](const std::string& v) {
+         if (v != "utf-8" && v != "cp932") return false;
+         o.Cp932Output = v == "cp932";
+         return true;
+       }},
+      {"--save", [&](const std::string& v) { return !v.empty() && (o.Save = v, true); }},
+      {"--save-results", [&](const std::string& v) { return !v.empty() && (o.SaveResults = v, true); }},
+  };
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      o.Help = true;
+      return true;
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      std::string value;
+      bool inlineValue = false;
+      if (size_t eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        inlineValue = true;
+      }
+      auto h = handlers.find(arg);
+      if (h == handlers.end()) return (error = "unknown option " + arg), false;
+      if (!inlineValue) {
+        if (i + 1 >= args.size()) return (error = "option " + arg + " needs a value"), false;
+        value = args[++i];
+      }
+      if (!h->second(value)) return (error = "bad value for " + arg + ": " + value), false;
+      continue;
+    }
+    if (!o.File.empty()) return (error = "more than one FILE: " + arg), false;
+    o.File = arg;
+  }
+  if (o.File.empty()) return (error = "no FILE given"), false;
+  return true;
+}
+
+}  // namespace dalvora::batch

@@ -1,0 +1,40 @@
+// The command line of dalvora-batch, checked into settings for one run.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Settings.h"
+
+namespace dalvora::batch {
+
+struct GridEntry {
+  int A, B, Column;  // levels 1 to 5, column 1 to 30
+};
+
+struct BatchOptions {
+  std::string File;
+  bool Help = false;
+  std::optional<int> XCol, YCol;
+  std::optional<std::pair<int, int>> Cell;
+  std::optional<std::vector<int>> Select;  // C1, R1, C2, R2
+  std::optional<std::vector<int>> Groups;
+  std::optional<std::vector<GridEntry>> Grid;
+  std::optional<std::vector<std::string>> NamesA, NamesB;  // CP932
+  OneWaySettings OneWay;
+  CompareSettings Compare;
+  int Curve = 1;
+  RandomSettings Random;
+  std::optional<int> Command;
+  bool Cp932Output = false;
+  std::optional<std::string> Save, SaveResults;
+  std::optional<std::uint64_t> Seed;
+};
+
+// False with a one-line reason (UTF-8) for bad usage.
+bool ParseOptions(const std::vector<std::string>& args, BatchOptions& options, std::string& error);
+
+const char* Usage();
+
+}  // namespace dalvora::batch

@@ -1,0 +1,153 @@
+#include "BatchRunner.h"
+
+#include <cstring>
+#include <memory>
+
+#include "BatchHost.h"
+#include "BatchOptions.h"
+#include "io/DataFile.h"
+#include "io/ResultsFile.h"
+#include "model/Cp932.h"
+#include "model/Numbers.h"
+#include "model/Workbook.h"
+#include "stats/Analyses.h"
+
+namespace dalvora::batch {
+namespace {
+
+void Apply(const BatchOptions& o, Workbook& wb) {
+  if (o.XCol) wb.XCol = *o.XCol;
+  if (o.YCol) wb.YCol = *o.YCol;
+  if (o.Cell) wb.SetCurrentCell(o.Cell->first, o.Cell->second);
+  if (o.Select) {
+    const std::vector<int>& s = *o.Select;
+    wb.SetCurrentCell(s[0], s[1]);
+    wb.SetSelectionEnd(s[2], s[3]);
+  }
+  if (o.Groups) {
+    for (int c = 1; c < Workbook::kColumns; ++c) wb.GroupFlags[c] = 0;
+    for (int c : *o.Groups) wb.GroupFlags[c] = 1;
+    for (int c = 1; c < Workbook::kColumns; ++c) wb.GroupFlagsSaved[c] = wb.GroupFlags[c];
+  }
+  if (o.Grid) {
+    for (auto& row : wb.TwoFactorGrid)
+      for (int& cell : row) cell = Workbook::kUnset;
+    for (const GridEntry& e : *o.Grid) wb.TwoFactorGrid[e.A - 1][e.B - 1] = e.Column;
+  }
+  auto names = [](const std::vector<std::string>& from, char (*to)[Workbook::kNameSize]) {
+    for (int i = 0; i < Workbook::kLevels; ++i) {
+      std::memset(to[i], 0, Workbook::kNameSize);
+      if (i < static_cast<int>(from.size())) std::memcpy(to[i], from[i].data(), from[i].size());
+    }
+  };
+  if (o.NamesA) names(*o.NamesA, wb.FactorANames);
+  if (o.NamesB) names(*o.NamesB, wb.FactorBNames);
+  wb.Options.OneWay.Factorial = o.OneWay.Factorial;
+  wb.Options.OneWay.Repeated = o.OneWay.Repeated;
+  wb.Options.OneWay.Compare = o.Compare;
+  wb.Options.TwoWayNoRep = o.Compare;
+  wb.Options.TwoWayRep = o.Compare;
+  wb.Options.Curve.Choose(o.Curve);
+  wb.Options.Random = o.Random;
+}
+
+// The workbook in a few lines (CP932: labels are the sheet's own bytes).
+std::string Summary(const Workbook& wb) {
+  std::string s;
+  for (int c = 1; c < Workbook::kColumns; ++c) {
+    int n = wb.ColumnCount(c);
+    if (n > 0) s += Format("column %d\t", c) + wb.Columns[c].CellText(0) + Format("\t%d\n", n);
+  }
+  s += Format("x: %d, y: %d\n", wb.XCol, wb.YCol);
+  std::string groups;
+  for (int c = 1; c < Workbook::kColumns; ++c)
+    if (wb.GroupFlags[c]) groups += (groups.empty() ? "" : ",") + std::to_string(c);
+  s += "groups: " + (groups.empty() ? std::string("none") : groups) + "\n";
+  std::string grid;
+  for (int a = 0; a < Workbook::kLevels; ++a)
+    for (int b = 0; b < Workbook::kLevels; ++b)
+      if (wb.TwoFactorGrid[a][b] != Workbook::kUnset)
+        grid += (grid.empty() ? "" : ",") + Format("A%dB%d=%d", a + 1, b + 1, wb.TwoFactorGrid[a][b]);
+  s += "grid: " + (grid.empty() ? std::string("none") : grid) + "\n";
+  auto names = [&](const char* title, const char (*names)[Workbook::kNameSize]) {
+    std::string line;
+    bool any = false;
+    for (int i = 0; i < Workbook::kLevels; ++i) {
+      line += (i ? "," : "") + std::string(names[i]);
+      any = any || names[i][0];
+    }
+    if (any) s += std::string(title) + line + "\n";
+  };
+  names("names-a: ", wb.FactorANames);
+  names("names-b: ", wb.FactorBNames);
+  return s;
+}
+
+void Print(std::ostream& out, std::string_view cp932, bool raw) {
+  if (raw) out.write(cp932.data(), static_cast<std::streamsize>(cp932.size()));
+  else out << Cp932ToUtf8(cp932);
+  out.flush();
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  BatchOptions options;
+  std::string error;
+  if (!ParseOptions(args, options, error)) {
+    err << "dalvora-batch: " << error << " (see --help)\n";
+    return 2;
+  }
+  if (options.Help) {
+    out << Usage();
+    return 0;
+  }
+
+  if (options.Command && !IsAnalysisCommand(*options.Command)) {
+    err << "dalvora-batch: command " << *options.Command << " is not available\n";
+    return 2;
+  }
+
+  BatchHost host(err);
+  host.Seed = options.Seed;
+  // About 270 KB: kept off the stack.
+  auto wb = std::make_unique<Workbook>();
+  host.Collecting = true;
+  bool loaded = LoadFile(*wb, host, options.File);
+  host.Collecting = false;
+  if (!loaded) {
+    std::string why;
+    for (const std::string& line : host.Collected)
+      why += (why.empty() ? "" : " ") + line.substr(line.find(": ") + 2);
+    err << "dalvora-batch: " << (why.empty() ? "cannot read " + options.File : why) << '\n';
+    return 2;
+  }
+  host.Flush();
+  Apply(options, *wb);
+
+  int status = 0;
+  if (options.Command) {
+    const int id = *options.Command;
+    Outcome outcome = RunAnalysis(id, *wb, host);
+    if (outcome == Outcome::Unavailable) {
+      err << "dalvora-batch: command " << id << " is not available\n";
+      return 2;
+    }
+    Print(out, wb->Results.View(), options.Cp932Output);
+    status = outcome == Outcome::Reported ? 0 : 1;
+  } else {
+    Print(out, Summary(*wb), options.Cp932Output);
+  }
+
+  if (options.Save) {
+    std::string name = *options.Save;
+    if (!WriteDataFile(*wb, host, name)) status = 1;
+  }
+  if (options.SaveResults) {
+    host.ResultsFile = *options.SaveResults;
+    if (!SaveResultsAsText(*wb, host)) status = 1;
+  }
+  return status;
+}
+
+}  // namespace dalvora::batch

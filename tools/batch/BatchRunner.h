@@ -1,0 +1,14 @@
+// One run of dalvora-batch: load, set up, run a command or summarise, save.
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace dalvora::batch {
+
+// Returns the exit status: 0 a report was written (or the summary printed),
+// 1 the command was refused by a message or a save failed, 2 bad usage or a
+// file that cannot be read.
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace dalvora::batch
