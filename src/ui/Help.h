@@ -1,5 +1,6 @@
 // The help window: built-in HTML pages reached by context number.
 #pragma once
+#include <QString>
 
 class QWidget;
 
@@ -7,5 +8,11 @@ namespace dalvora {
 
 // Contents 2001, help on help 2002, a command id or a dialog context (200 to 260).
 void ShowHelp(QWidget* parent, int context);
+// The resource page of a context; the contents for a number without a page.
+QString HelpPage(int context);
+// The page the help window shows, empty when it is closed.
+QString ShownHelpPage();
+// Closes the help window when the program ends.
+void CloseHelp();
 
 }  // namespace dalvora

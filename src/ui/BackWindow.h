@@ -1,0 +1,104 @@
+// The frame's client: owns the workbook and the nine views, lays out the view
+// shown, paints the status strip and takes every key.
+#pragma once
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "model/Host.h"
+#include "model/Workbook.h"
+
+namespace dalvora {
+
+class AverageWindow;
+class ColWindow;
+class DataSetWindow;
+class HisoWindow;
+class QtHost;
+class ResultWindow;
+class RowWindow;
+class ScatterWindow;
+class SheetWindow;
+class ZeroWindow;
+
+class BackWindow : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kStripHeight = 18;
+
+  explicit BackWindow(QWidget* parent = nullptr);
+  ~BackWindow() override;
+
+  Workbook& Book() { return *wb_; }
+  const Workbook& Book() const { return *wb_; }
+  Host& HostSeam();
+  int ViewMode() const { return wb_->ViewMode; }
+
+  // The child windows, for the printout and the tests.
+  SheetWindow* Sheet() const { return sheet_; }
+  ResultWindow* Results() const { return result_; }
+  ZeroWindow* Corner() const { return zero_; }
+  ColWindow* ColumnHeader() const { return col_; }
+  RowWindow* RowHeader() const { return row_; }
+  HisoWindow* Histogram() const { return hiso_; }
+  AverageWindow* GroupGraph() const { return average_; }
+  ScatterWindow* Scatter() const { return scatter_; }
+  DataSetWindow* TwoFactor() const { return dataSet_; }
+  // The window that fills the view shown (the sheet window in the sheet view).
+  QWidget* ActiveView() const;
+  // Paints the graph or two-factor view shown into any device; false in the
+  // sheet and result views, which have paint routines of their own.
+  bool PaintGraphView(QPainter& painter, const QSize& size) const;
+  void PaintStatusStrip(QPainter& painter, int width) const;
+  QString StatusText() const;
+
+  // The commands BackWindow answers; false for the frame's and the
+  // application's own commands.
+  bool HandleCommand(int id);
+  bool IsCommandEnabled(int id) const;
+  static bool ClipboardHasText();
+
+  void ShowView(int mode);
+  void ApplyLayout();
+  void RefreshViews();
+  void RepaintPane(Pane pane);
+  // Redraws after a header click or a drag (HeaderPane flags).
+  void RedrawPanes(int panes);
+
+  // Typing: CP932 bytes as they would arrive one character at a time.
+  void TypeText(const QString& text);
+
+ signals:
+  // The view, the file name or the modified state may have changed.
+  void StateChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  void SheetKey(QKeyEvent* event);
+  void ResultKey(QKeyEvent* event);
+  void Backspace();
+  void CopyCommand();
+  void CutCommand();
+  void PasteCommand();
+
+  std::unique_ptr<Workbook> wb_;
+  std::unique_ptr<QtHost> host_;
+  SheetWindow* sheet_;
+  ResultWindow* result_;
+  ZeroWindow* zero_;
+  ColWindow* col_;
+  RowWindow* row_;
+  HisoWindow* hiso_;
+  AverageWindow* average_;
+  ScatterWindow* scatter_;
+  DataSetWindow* dataSet_;
+};
+
+}  // namespace dalvora

@@ -1,0 +1,47 @@
+#include "ui/DalvoraApp.h"
+
+#include <QMessageBox>
+#include <clocale>
+#include <exception>
+
+#include "ui/SDIDecFrame.h"
+#include "ui/ToolIcons.h"
+#include "ui/UiText.h"
+
+namespace dalvora {
+
+DalvoraApp::DalvoraApp(int& argc, char** argv) : QApplication(argc, argv) {
+  // Qt has set the user's locale; numbers are read and written the C way.
+  std::setlocale(LC_NUMERIC, "C");
+  setApplicationName(QStringLiteral("Dalvora"));
+  setApplicationVersion(QStringLiteral(DALVORA_VERSION));
+  setWindowIcon(ProgramIcon());
+  InstallFontSubstitutions();
+}
+
+DalvoraApp::~DalvoraApp() = default;
+
+int DalvoraApp::Run() {
+  frame_ = std::make_unique<SDIDecFrame>();
+  frame_->showMaximized();
+  return exec();
+}
+
+void DalvoraApp::ReportException(const QString& what) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Exception"), what, QMessageBox::Ok);
+  box.exec();
+}
+
+bool DalvoraApp::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    ReportException(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    ReportException(QStringLiteral("unknown exception"));
+  }
+  exit(kExceptionExitCode);
+  return false;
+}
+
+}  // namespace dalvora

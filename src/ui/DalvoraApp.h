@@ -1,0 +1,31 @@
+// The application: fonts, the frame, and the last word on an exception.
+#pragma once
+#include <QApplication>
+#include <memory>
+
+namespace dalvora {
+
+class SDIDecFrame;
+
+class DalvoraApp : public QApplication {
+  Q_OBJECT
+ public:
+  static constexpr int kExceptionExitCode = -1;
+
+  DalvoraApp(int& argc, char** argv);
+  ~DalvoraApp() override;
+
+  // Builds the frame, shows it maximized and runs the event loop.
+  int Run();
+  SDIDecFrame* Frame() const { return frame_.get(); }
+
+  // An exception that reached the event loop: a box titled "Exception" with
+  // its text, then the program ends with exit code -1.
+  bool notify(QObject* receiver, QEvent* event) override;
+  static void ReportException(const QString& what);
+
+ private:
+  std::unique_ptr<SDIDecFrame> frame_;
+};
+
+}  // namespace dalvora

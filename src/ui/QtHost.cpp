@@ -1,0 +1,139 @@
+#include "ui/QtHost.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+#include "ui/BackWindow.h"
+#include "ui/OptionDialogs.h"
+#include "ui/UiText.h"
+
+namespace dalvora {
+
+QtHost::QtHost(BackWindow& back) : back_(back) {}
+
+QString QtHost::DefaultCaption() { return QStringLiteral("Dalvora"); }
+
+std::unique_ptr<QMessageBox> QtHost::MakeMessageBox(QWidget* parent, std::string_view text,
+                                                    std::string_view caption, Buttons buttons) {
+  auto box = std::make_unique<QMessageBox>(parent);
+  box->setWindowTitle(caption.empty() ? DefaultCaption() : FromUtf8(caption));
+  box->setText(FromUtf8(text));
+  switch (buttons) {
+    case Buttons::Ok:
+      box->setIcon(caption.empty() ? QMessageBox::Warning : QMessageBox::Information);
+      box->setStandardButtons(QMessageBox::Ok);
+      box->setDefaultButton(QMessageBox::Ok);
+      break;
+    case Buttons::OkCancel:
+      box->setIcon(QMessageBox::Question);
+      box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      box->setDefaultButton(QMessageBox::Ok);
+      box->setEscapeButton(QMessageBox::Cancel);
+      break;
+    case Buttons::YesNoCancel:
+      box->setIcon(QMessageBox::Question);
+      box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box->setDefaultButton(QMessageBox::Yes);
+      box->setEscapeButton(QMessageBox::Cancel);
+      break;
+  }
+  return box;
+}
+
+bool QtHost::InsidePaint() {
+  const QWidgetList widgets = QApplication::allWidgets();
+  return std::any_of(widgets.begin(), widgets.end(),
+                     [](const QWidget* w) { return w->paintingActive(); });
+}
+
+void QtHost::ShowLater(const QString& text, const QString& caption) {
+  const QString key = caption + QChar(0) + text;
+  if (std::find(pending_.begin(), pending_.end(), key) != pending_.end()) return;
+  pending_.push_back(key);
+  QTimer::singleShot(0, &back_, [this, key, text, caption] {
+    pending_.erase(std::remove(pending_.begin(), pending_.end(), key), pending_.end());
+    auto box = MakeMessageBox(&back_, text.toStdString(), caption.toStdString(), Buttons::Ok);
+    box->exec();
+  });
+}
+
+Answer QtHost::Ask(std::string_view text, std::string_view caption, Buttons buttons) {
+  if (InsidePaint()) {
+    if (buttons == Buttons::Ok) ShowLater(FromUtf8(text), FromUtf8(caption));
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+  }
+  // A question asked under the wait cursor still needs the arrow.
+  if (waitDepth_ > 0) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  auto box = MakeMessageBox(&back_, text, caption, buttons);
+  box->exec();
+  if (waitDepth_ > 0) QApplication::restoreOverrideCursor();
+  switch (box->standardButton(box->clickedButton())) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+  }
+}
+
+bool QtHost::ChooseFile(FileDialog kind, std::string& path) {
+  QFileDialog dialog(&back_);
+  const QString data = QStringLiteral("Dalvoraﾌｧｲﾙ (*.dlv)");
+  const QString all = QStringLiteral("すべてのﾌｧｲﾙ (*.*)");
+  switch (kind) {
+    case FileDialog::OpenData:
+      dialog.setAcceptMode(QFileDialog::AcceptOpen);
+      dialog.setFileMode(QFileDialog::ExistingFile);
+      dialog.setNameFilters({data, all});
+      break;
+    case FileDialog::SaveData:
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setFileMode(QFileDialog::AnyFile);
+      dialog.setNameFilters({data, all});
+      break;
+    case FileDialog::SaveResults:
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setFileMode(QFileDialog::AnyFile);
+      dialog.setNameFilters({all});
+      break;
+  }
+  if (!path.empty()) dialog.selectFile(QFile::decodeName(path.c_str()));
+  if (waitDepth_ > 0) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  if (waitDepth_ > 0) QApplication::restoreOverrideCursor();
+  if (!ok) return false;
+  path = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+  return true;
+}
+
+bool QtHost::EditOneWay(OneWaySettings& s) { return RunAnovaDialog1(&back_, s); }
+bool QtHost::EditTwoWayNoRep(CompareSettings& s) { return RunAnovaDialog3(&back_, s); }
+bool QtHost::EditTwoWayRep(CompareSettings& s) { return RunAnovaDialog2(&back_, s); }
+bool QtHost::EditCurve(CurveSettings& s) { return RunKyokusenDialog(&back_, s); }
+bool QtHost::EditRandom(RandomSettings& s) { return RunRandomDialog(&back_, s); }
+
+void QtHost::SetWaitCursor(bool on) {
+  if (on) {
+    ++waitDepth_;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (waitDepth_ > 0) {
+    --waitDepth_;
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void QtHost::ViewChanged() {
+  if (InsidePaint()) {
+    QTimer::singleShot(0, &back_, [this] { back_.ApplyLayout(); });
+    return;
+  }
+  back_.ApplyLayout();
+}
+
+void QtHost::Repaint(Pane pane) { back_.RepaintPane(pane); }
+
+}  // namespace dalvora

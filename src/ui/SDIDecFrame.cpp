@@ -1,0 +1,268 @@
+#include "ui/SDIDecFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include "io/FileCommands.h"
+#include "model/CommandTable.h"
+#include "ui/BackWindow.h"
+#include "ui/DalvoraAboutDlg.h"
+#include "ui/Help.h"
+#include "ui/LockKeys.h"
+#include "ui/ToolIcons.h"
+#include "ui/UiText.h"
+
+namespace dalvora {
+
+namespace {
+
+// "新規作成(&N)" -> "新規作成", for the tool-bar tips.
+QString PlainText(const char* menuText) {
+  QString text = FromUtf8(menuText);
+  text = text.section(QLatin1Char('\t'), 0, 0);
+  const int paren = text.indexOf(QStringLiteral("(&"));
+  if (paren >= 0) text.truncate(paren);
+  text.remove(QStringLiteral("..."));
+  return text;
+}
+
+QFont TenPointFont() {
+  QFont font;
+  font.setPointSize(10);
+  return font;
+}
+
+}  // namespace
+
+SDIDecFrame::SDIDecFrame(BackWindow* client) : back_(client ? client : new BackWindow) {
+  setWindowIcon(ProgramIcon());
+  setCentralWidget(back_);
+  back_->setFocus();
+  BuildMenus();
+  BuildToolBar();
+  BuildStatusBar();
+  setAcceptDrops(true);
+  connect(back_, &BackWindow::StateChanged, this, [this] {
+    UpdateCommandStates();
+    UpdateTitle();
+  });
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &SDIDecFrame::UpdateCommandStates);
+  qApp->installEventFilter(this);
+  UpdateTitle();
+  UpdateCommandStates();
+  resize(1024, 720);
+}
+
+SDIDecFrame::~SDIDecFrame() { qApp->removeEventFilter(this); }
+
+QAction* SDIDecFrame::Action(int id) const {
+  const auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void SDIDecFrame::BuildMenus() {
+  for (const CommandInfo& info : Commands()) {
+    auto* action = new QAction(FromUtf8(info.MenuText), this);
+    action->setStatusTip(info.Hint ? FromUtf8(info.Hint) : QString());
+    action->setToolTip(PlainText(info.MenuText));
+    action->setIcon(ToolIcon(info.Id));
+    action->setIconVisibleInMenu(false);
+    const int id = info.Id;
+    connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+    actions_[id] = action;
+  }
+  for (const AcceleratorInfo& key : Accelerators())
+    if (QAction* action = Action(key.Id)) action->setShortcut(QKeySequence(QString::fromLatin1(key.Key)));
+  for (const MenuInfo& info : Menus()) {
+    QMenu* menu = menuBar()->addMenu(FromUtf8(info.Title));
+    for (int id : info.Items) {
+      if (id == 0) menu->addSeparator();
+      else menu->addAction(Action(id));
+    }
+    // Each enabling rule is asked again whenever its menu opens.
+    connect(menu, &QMenu::aboutToShow, this, &SDIDecFrame::UpdateCommandStates);
+  }
+}
+
+void SDIDecFrame::BuildToolBar() {
+  tools_ = addToolBar(QStringLiteral("ツールバー"));
+  tools_->setObjectName(QStringLiteral("tools"));
+  tools_->setMovable(false);
+  tools_->setFont(TenPointFont());
+  tools_->setIconSize(QSize(20, 20));
+  const int buttons[] = {cmd::New, cmd::Open, cmd::Save, 0, cmd::Cut, cmd::Copy, cmd::Paste, 0,
+                         cmd::HelpContents};
+  for (int id : buttons) {
+    if (id == 0) {
+      tools_->addSeparator();
+      continue;
+    }
+    tools_->addAction(Action(id));
+  }
+}
+
+void SDIDecFrame::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setFont(TenPointFont());
+  bar->setStyleSheet(QStringLiteral("QStatusBar::item { border: 1px inset gray; }"));
+  caps_ = new QLabel(QStringLiteral("CAPS"), bar);
+  num_ = new QLabel(QStringLiteral("NUM"), bar);
+  for (QLabel* label : {caps_, num_}) {
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("CAPS")) + 12);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    bar->addPermanentWidget(label);
+  }
+  UpdateLockIndicators();
+}
+
+void SDIDecFrame::UpdateLockIndicators() {
+  const auto show = [](QLabel* label, std::optional<bool> on) {
+    if (!on) {
+      label->setEnabled(false);
+      label->setToolTip(QStringLiteral("この環境ではキーの状態を取得できません。"));
+      return;
+    }
+    label->setEnabled(*on);
+    label->setToolTip(QString());
+  };
+  show(caps_, CapsLockOn());
+  show(num_, NumLockOn());
+}
+
+void SDIDecFrame::UpdateTitle() { setWindowTitle(FromUtf8(FrameTitle(back_->Book()))); }
+
+void SDIDecFrame::UpdateCommandStates() {
+  const int view = back_->ViewMode();
+  const bool text = BackWindow::ClipboardHasText();
+  for (const auto& [id, action] : actions_) action->setEnabled(IsCommandEnabled(id, view, text));
+}
+
+void SDIDecFrame::Dispatch(int id) {
+  if (contextHelp_) {
+    LeaveContextHelp();
+    ShowHelp(this, id);
+    return;
+  }
+  // The enabling rules hold for accelerators as well as for the menus.
+  if (!IsCommandEnabled(id, back_->ViewMode(), BackWindow::ClipboardHasText())) return;
+  if (!back_->HandleCommand(id)) HandleFrameCommand(id);
+  UpdateCommandStates();
+  UpdateTitle();
+}
+
+bool SDIDecFrame::HandleFrameCommand(int id) {
+  Workbook& wb = back_->Book();
+  Host& host = back_->HostSeam();
+  switch (id) {
+    case cmd::New: FileNew(wb, host); break;
+    case cmd::Open: FileOpen(wb, host); break;
+    case cmd::Save: FileSave(wb, host); break;
+    case cmd::SaveAs: FileSaveAs(wb, host); break;
+    case cmd::Exit: close(); return true;
+    case cmd::HelpContents: ShowHelp(this, cmd::HelpContents); return true;
+    case cmd::HelpOnHelp: ShowHelp(this, cmd::HelpOnHelp); return true;
+    case cmd::About: {
+      DalvoraAboutDlg about(this);
+      about.exec();
+      return true;
+    }
+    default: return false;
+  }
+  back_->RefreshViews();
+  return true;
+}
+
+void SDIDecFrame::EnterContextHelp() {
+  if (contextHelp_) return;
+  contextHelp_ = true;
+  QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+}
+
+void SDIDecFrame::LeaveContextHelp() {
+  if (!contextHelp_) return;
+  contextHelp_ = false;
+  QApplication::restoreOverrideCursor();
+}
+
+bool SDIDecFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  auto* menu = qobject_cast<QMenu*>(watched);
+  if (!widget || (widget->window() != this && !menu)) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (event->type() == QEvent::KeyRelease) {
+    if (key->key() == Qt::Key_CapsLock || key->key() == Qt::Key_NumLock)
+      QTimer::singleShot(50, this, &SDIDecFrame::UpdateLockIndicators);
+    return false;
+  }
+  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+  if (key->key() == Qt::Key_F1) {
+    if (menu) {
+      // F1 on a highlighted menu item shows that item's help.
+      EnterContextHelp();
+      if (QAction* active = menu->activeAction()) QTimer::singleShot(0, active, &QAction::trigger);
+    } else if (mods == Qt::ShiftModifier) {
+      EnterContextHelp();
+    } else if (mods == Qt::NoModifier) {
+      ShowHelp(this, cmd::HelpContents);
+    }
+    return true;
+  }
+  if (key->key() == Qt::Key_Escape && contextHelp_ && !menu) {
+    LeaveContextHelp();
+    return true;
+  }
+  return false;
+}
+
+void SDIDecFrame::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) UpdateLockIndicators();
+  QMainWindow::changeEvent(event);
+}
+
+void SDIDecFrame::closeEvent(QCloseEvent* event) {
+  LeaveContextHelp();
+  if (!QueryClose(back_->Book(), back_->HostSeam())) {
+    event->ignore();
+    back_->RefreshViews();
+    return;
+  }
+  CloseHelp();
+  event->accept();
+}
+
+void SDIDecFrame::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
+    event->acceptProposedAction();
+}
+
+void SDIDecFrame::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  const std::string path = QFile::encodeName(urls.first().toLocalFile()).toStdString();
+  // The drop's own event must end before the file's questions open.
+  QTimer::singleShot(0, this, [this, path] {
+    FileDrop(back_->Book(), back_->HostSeam(), path);
+    back_->RefreshViews();
+    UpdateTitle();
+    UpdateCommandStates();
+  });
+}
+
+}  // namespace dalvora

@@ -1,0 +1,59 @@
+// The main frame: menus, tool bar, status bar, title, drops, the close
+// query and context help around BackWindow.
+#pragma once
+#include <QMainWindow>
+#include <map>
+
+class QAction;
+class QLabel;
+
+namespace dalvora {
+
+class BackWindow;
+
+class SDIDecFrame : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit SDIDecFrame(BackWindow* client = nullptr);
+  ~SDIDecFrame() override;
+
+  BackWindow* Back() const { return back_; }
+  QAction* Action(int id) const;
+  QToolBar* Tools() const { return tools_; }
+
+  // Runs a command from a menu, a button or an accelerator: BackWindow
+  // first, then the frame's file and help commands.
+  void Dispatch(int id);
+  void UpdateCommandStates();
+  void UpdateTitle();
+  void UpdateLockIndicators();
+
+  bool ContextHelpMode() const { return contextHelp_; }
+  void EnterContextHelp();
+  void LeaveContextHelp();
+
+  QLabel* CapsIndicator() const { return caps_; }
+  QLabel* NumIndicator() const { return num_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildStatusBar();
+  bool HandleFrameCommand(int id);
+
+  BackWindow* back_;
+  QToolBar* tools_ = nullptr;
+  QLabel* caps_ = nullptr;
+  QLabel* num_ = nullptr;
+  std::map<int, QAction*> actions_;
+  bool contextHelp_ = false;
+};
+
+}  // namespace dalvora

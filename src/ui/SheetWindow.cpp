@@ -1,0 +1,303 @@
+#include "ui/SheetWindow.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstring>
+
+#include "model/Cp932.h"
+#include "model/Workbook.h"
+#include "ui/SheetGeometry.h"
+#include "ui/UiText.h"
+
+namespace dalvora {
+
+namespace {
+
+constexpr int kHorizontalRange = 100;
+constexpr int kVerticalRange = 500;
+constexpr int kThumbStep = 10;
+constexpr int kWheelNotch = 120;
+const QColor kGridGrey(192, 192, 192);
+
+int HorizontalStep(const Workbook& wb) { return wb.DefaultColWidth; }
+int VerticalStep(const Workbook& wb) { return 2 * wb.RowHeight; }
+// Beyond these offsets the thumbs stop following the scrolling.
+int HorizontalThumbLimit(const Workbook& wb) { return wb.DefaultColWidth * 31 / 2; }
+int VerticalThumbLimit(const Workbook& wb) { return wb.RowHeight * 301 / 2; }
+
+QString CellString(const char* text, int length) {
+  bool ascii = true;
+  for (int i = 0; i < length; ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) ascii = false;
+  if (ascii) return QString::fromLatin1(text, length);
+  return FromCp932(std::string_view(text, static_cast<size_t>(length)));
+}
+
+// Bytes to drop at the front so that at most `keep` bytes remain, without
+// starting in the middle of a double-byte character.
+int FrontCut(const char* text, int length, int keep) {
+  int drop = std::max(0, length - std::max(0, keep));
+  int i = 0;
+  while (i < drop) i += IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < length ? 2 : 1;
+  return std::min(i, length);
+}
+
+}  // namespace
+
+SheetWindow::SheetWindow(Workbook& wb, QWidget* parent)
+    : QWidget(parent),
+      wb_(wb),
+      hBar_(new QScrollBar(Qt::Horizontal, this)),
+      vBar_(new QScrollBar(Qt::Vertical, this)) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::NoFocus);
+  for (QScrollBar* bar : {hBar_, vBar_}) {
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->setSingleStep(kThumbStep);
+    bar->setPageStep(kThumbStep);
+  }
+  hBar_->setRange(0, kHorizontalRange);
+  vBar_->setRange(0, kVerticalRange);
+  connect(hBar_, &QScrollBar::actionTriggered, this, &SheetWindow::OnHorizontalAction);
+  connect(vBar_, &QScrollBar::actionTriggered, this, &SheetWindow::OnVerticalAction);
+}
+
+QSize SheetWindow::ClientSize() const {
+  const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  return QSize(std::max(0, width() - extent), std::max(0, height() - extent));
+}
+
+void SheetWindow::PlaceScrollBars() {
+  const QSize client = ClientSize();
+  const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  hBar_->setGeometry(0, client.height(), client.width(), extent);
+  vBar_->setGeometry(client.width(), 0, extent, client.height());
+}
+
+void SheetWindow::resizeEvent(QResizeEvent*) { PlaceScrollBars(); }
+
+void SheetWindow::RedrawAll() { update(); }
+
+void SheetWindow::RedrawSelectionChange(int o1, int p1, int o2, int /*p2: drawn down to the bottom*/) {
+  // The union of the old and the new marks, with the 4-pixel margin the
+  // thick pen needs, down to the bottom of the window.
+  const int left = std::max(0, ColumnLeft(wb_, std::min(o1, wb_.CurrentCol)) - 4);
+  const int top = std::max(0, RowTop(wb_, std::min(p1, wb_.CurrentRow)) - 4);
+  const int right = std::min(width(), ColumnRight(wb_, std::max(o2, wb_.SelEndCol)) + 4);
+  if (right <= left) return;
+  update(QRect(left, top, right - left + 1, height() - top));
+}
+
+void SheetWindow::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QSize client = ClientSize();
+  // The square between the two scroll bars.
+  painter.fillRect(QRect(client.width(), client.height(), width() - client.width(),
+                         height() - client.height()),
+                   palette().window());
+  if (wb_.ViewMode != kSheetView || event->rect().isEmpty()) return;
+  painter.setClipRect(QRect(QPoint(0, 0), client));
+  PaintTo(painter, client);
+}
+
+void SheetWindow::PaintTo(QPainter& painter, const QSize& size) const {
+  painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+  const SheetArea area{0, 0, size.width(), size.height()};
+  DrawSelection(painter, wb_);
+  DrawGridLines(painter, wb_, area);
+  DrawCellTexts(painter, wb_, area, false);
+}
+
+void SheetWindow::DrawSelection(QPainter& painter, const Workbook& wb) {
+  const int c1 = wb.CurrentCol, r1 = wb.CurrentRow, c2 = wb.SelEndCol, r2 = wb.SelEndRow;
+  const int left = ColumnLeft(wb, c1) + 2;
+  const int top = RowTop(wb, r1) + 2;
+  // The selection pen is two pixels wide, centred on the outline: it covers
+  // the pixel before each given coordinate and the pixel at it.
+  auto fill = [&](int x1, int y1, int x2, int y2, const QColor& colour) {  // inclusive corners
+    if (x2 >= x1 && y2 >= y1) painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), colour);
+  };
+  if (c1 == c2 && r1 == r2) {
+    const int right = ColumnRight(wb, c1) - 1;
+    const int bottom = RowBottom(wb, r1) - 1;
+    fill(left - 1, top - 1, left, bottom, Qt::black);
+    fill(left - 1, bottom - 1, right, bottom, Qt::black);
+    fill(right - 1, top - 1, right, bottom, Qt::black);
+    fill(left - 1, top - 1, right, top, Qt::black);
+    return;
+  }
+  fill(left - 1, top - 1, ColumnRight(wb, c2), RowBottom(wb, r2), Qt::black);
+  // The anchor: a white cell inside a black border.
+  const int right = ColumnRight(wb, c1);
+  const int bottom = RowBottom(wb, r1);
+  fill(left + 1, top + 1, right - 2, bottom - 2, Qt::white);
+}
+
+void SheetWindow::DrawGridLines(QPainter& painter, const Workbook& wb, const SheetArea& area) {
+  const int h = wb.RowHeight, hs = wb.ScrollX, vs = wb.ScrollY;
+  painter.setPen(QPen(kGridGrey, 1, Qt::SolidLine));
+  for (int i = 1; i <= Workbook::kLastCol; ++i) {
+    const int x = ColumnRight(wb, i);
+    if (x > 0 && x < area.Right) painter.drawLine(x, -vs, x, area.Bottom);
+  }
+  for (int k = 2; k * h < vs + area.Bottom; ++k) painter.drawLine(-hs, k * h - vs, area.Right, k * h - vs);
+  painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+  const int x = ColumnRight(wb, 0);
+  if (x > 0 && x < area.Right) painter.drawLine(x, -vs, x, area.Bottom);
+  painter.drawLine(-hs, h - vs, area.Right, h - vs);
+}
+
+void SheetWindow::DrawCellTexts(QPainter& painter, const Workbook& wb, const SheetArea& area,
+                                bool printing) {
+  const QFont saved = painter.font();
+  painter.setFont(MinchoFont(13));
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int a = std::max(1, metrics.averageCharWidth());
+  const int t = metrics.height();
+  const int h = wb.RowHeight, vs = wb.ScrollY;
+  for (int c = 0; c <= Workbook::kLastCol; ++c) {
+    const int right = ColumnRight(wb, c);
+    if (right < area.Left || ColumnLeft(wb, c - 1) >= area.Right) continue;
+    const StatData& column = wb.Columns[c];
+    const int keep = wb.ColWidths[c] / a - 2;
+    for (int i = 0; i <= Workbook::kLastRow; ++i) {
+      if (i * h < area.Top + vs) continue;
+      if ((i - 2) * h >= area.Bottom + vs) break;
+      if (!column.HasText(i)) continue;
+      const char* text = column.CellText(i);
+      const int n = static_cast<int>(std::strlen(text));
+      const int cut = keep - n >= 0 ? 0 : FrontCut(text, n, keep);
+      const QString shown = CellString(text + cut, n - cut);
+      const bool inverted = !printing && c >= wb.CurrentCol && c <= wb.SelEndCol &&
+                            i >= wb.CurrentRow && i <= wb.SelEndRow &&
+                            !(c == wb.CurrentCol && i == wb.CurrentRow);
+      painter.setPen(inverted ? Qt::white : Qt::black);
+      const int top = i * h + (h - t) / 2 - vs;
+      painter.drawText(right - 2 - metrics.horizontalAdvance(shown), top + metrics.ascent(), shown);
+    }
+  }
+  painter.setFont(saved);
+}
+
+// ------------------------------------------------------------------ scrolling
+
+void SheetWindow::SetHorizontalThumb(int position) {
+  hThumb_ = std::clamp(position, 0, kHorizontalRange);
+  hBar_->setSliderPosition(hThumb_);
+}
+
+void SheetWindow::SetVerticalThumb(int position) {
+  vThumb_ = std::clamp(position, 0, kVerticalRange);
+  vBar_->setSliderPosition(vThumb_);
+}
+
+void SheetWindow::ScrollLineLeft() {
+  const int step = HorizontalStep(wb_);
+  if (wb_.ScrollX - step < 0) {
+    wb_.ScrollX = 0;
+    SetHorizontalThumb(0);
+  } else {
+    wb_.ScrollX -= step;
+    if (wb_.ScrollX < HorizontalThumbLimit(wb_)) SetHorizontalThumb(hThumb_ - kThumbStep);
+  }
+  RedrawAll();
+  emit HorizontallyScrolled();
+}
+
+void SheetWindow::ScrollLineRight() {
+  if (ClientSize().width() + 10 < ColumnRight(wb_, Workbook::kLastCol))
+    wb_.ScrollX += HorizontalStep(wb_);
+  if (wb_.ScrollX < HorizontalThumbLimit(wb_)) SetHorizontalThumb(hThumb_ + kThumbStep);
+  RedrawAll();
+  emit HorizontallyScrolled();
+}
+
+void SheetWindow::ScrollLineUp() {
+  const int step = VerticalStep(wb_);
+  if (wb_.ScrollY - step < 0) {
+    wb_.ScrollY = 0;
+    SetVerticalThumb(0);
+  } else {
+    wb_.ScrollY -= step;
+    if (wb_.ScrollY < VerticalThumbLimit(wb_)) SetVerticalThumb(vThumb_ - kThumbStep);
+  }
+  RedrawAll();
+  emit VerticallyScrolled();
+}
+
+void SheetWindow::ScrollLineDown() {
+  if (ClientSize().height() + 10 < RowBottom(wb_, Workbook::kLastRow))
+    wb_.ScrollY += VerticalStep(wb_);
+  if (wb_.ScrollY < VerticalThumbLimit(wb_)) SetVerticalThumb(vThumb_ + kThumbStep);
+  RedrawAll();
+  emit VerticallyScrolled();
+}
+
+// Only the arrows scroll; paging and dragging the thumb leave the sheet where
+// it is, and the thumb goes back to where the sheet says it is.
+void SheetWindow::OnHorizontalAction(int action) {
+  if (action == QAbstractSlider::SliderSingleStepSub) ScrollLineLeft();
+  else if (action == QAbstractSlider::SliderSingleStepAdd) ScrollLineRight();
+  else {
+    RedrawAll();
+    emit HorizontallyScrolled();
+  }
+  hBar_->setSliderPosition(hThumb_);
+}
+
+void SheetWindow::OnVerticalAction(int action) {
+  if (action == QAbstractSlider::SliderSingleStepSub) ScrollLineUp();
+  else if (action == QAbstractSlider::SliderSingleStepAdd) ScrollLineDown();
+  else {
+    RedrawAll();
+    emit VerticallyScrolled();
+  }
+  vBar_->setSliderPosition(vThumb_);
+}
+
+void SheetWindow::wheelEvent(QWheelEvent* event) {
+  QPoint delta = event->angleDelta();
+  if (event->modifiers() & Qt::ShiftModifier && delta.x() == 0) delta = QPoint(delta.y(), 0);
+  wheelY_ += delta.y();
+  wheelX_ += delta.x();
+  while (wheelY_ >= kWheelNotch) { wheelY_ -= kWheelNotch; ScrollLineUp(); }
+  while (wheelY_ <= -kWheelNotch) { wheelY_ += kWheelNotch; ScrollLineDown(); }
+  while (wheelX_ >= kWheelNotch) { wheelX_ -= kWheelNotch; ScrollLineLeft(); }
+  while (wheelX_ <= -kWheelNotch) { wheelX_ += kWheelNotch; ScrollLineRight(); }
+  event->accept();
+}
+
+// ------------------------------------------------------------------ mouse
+
+void SheetWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || selecting_) return;
+  selecting_ = true;
+  const QPoint p = event->position().toPoint();
+  wb_.SetCurrentCell(ColumnAt(wb_, p.x()), RowAt(wb_, p.y()));
+  RedrawAll();
+  emit SelectionChanged();
+}
+
+void SheetWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (!selecting_) return;
+  const QPoint p = event->position().toPoint();
+  const int c = ColumnAt(wb_, p.x());
+  const int r = RowAt(wb_, p.y());
+  // The selection grows only right and down from the anchor.
+  const int endCol = c >= wb_.CurrentCol ? c : -1;
+  const int endRow = r >= wb_.CurrentRow ? r : -1;
+  if (endCol < 0 && endRow < 0) return;
+  wb_.SetSelectionEnd(endCol, endRow);
+  RedrawAll();
+  emit SelectionChanged();
+}
+
+void SheetWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) selecting_ = false;
+}
+
+}  // namespace dalvora

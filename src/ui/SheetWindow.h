@@ -1,0 +1,77 @@
+// The grid of the data sheet: drawing, mouse selection and its scroll bars.
+#pragma once
+#include <QWidget>
+
+class QPainter;
+class QScrollBar;
+
+namespace dalvora {
+
+class Workbook;
+
+// A drawing area in client pixels; right and bottom are exclusive.
+struct SheetArea {
+  int Left, Top, Right, Bottom;
+};
+
+class SheetWindow : public QWidget {
+  Q_OBJECT
+ public:
+  SheetWindow(Workbook& wb, QWidget* parent = nullptr);
+
+  // The part of the window the grid is drawn in (without the scroll bars).
+  QSize ClientSize() const;
+  void RedrawAll();
+  void RedrawSelectionChange(int o1, int p1, int o2, int p2);
+  // The whole picture (white, selection, grid, texts) as the screen shows it.
+  void PaintTo(QPainter& painter, const QSize& size) const;
+
+  static void DrawSelection(QPainter& painter, const Workbook& wb);
+  static void DrawGridLines(QPainter& painter, const Workbook& wb, const SheetArea& area);
+  static void DrawCellTexts(QPainter& painter, const Workbook& wb, const SheetArea& area,
+                            bool printing);
+
+  // One line step of the scroll bars (85 pixels across, two rows down).
+  void ScrollLineLeft();
+  void ScrollLineRight();
+  void ScrollLineUp();
+  void ScrollLineDown();
+
+  // The thumbs only indicate the position; they are never read back.
+  void SetHorizontalThumb(int position);
+  void SetVerticalThumb(int position);
+  int HorizontalThumb() const { return hThumb_; }
+  int VerticalThumb() const { return vThumb_; }
+  QScrollBar* HorizontalBar() const { return hBar_; }
+  QScrollBar* VerticalBar() const { return vBar_; }
+  bool Selecting() const { return selecting_; }
+
+ signals:
+  void HorizontallyScrolled();
+  void VerticallyScrolled();
+  void SelectionChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void OnHorizontalAction(int action);
+  void OnVerticalAction(int action);
+  void PlaceScrollBars();
+
+  Workbook& wb_;
+  QScrollBar* hBar_;
+  QScrollBar* vBar_;
+  int hThumb_ = 0;
+  int vThumb_ = 0;
+  bool selecting_ = false;
+  int wheelX_ = 0;  // wheel angle not yet turned into a line step
+  int wheelY_ = 0;
+};
+
+}  // namespace dalvora

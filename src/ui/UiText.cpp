@@ -1,0 +1,34 @@
+#include "ui/UiText.h"
+
+#include <QStringList>
+
+#include "model/Cp932.h"
+
+namespace dalvora {
+
+void InstallFontSubstitutions() {
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ明朝"),
+                             {QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝"),
+                              QStringLiteral("Noto Serif CJK JP"), QStringLiteral("serif")});
+}
+
+QFont MinchoFont(int pixelSize) {
+  QFont font(QStringLiteral("ＭＳ明朝"));
+  font.setPixelSize(pixelSize);
+  font.setWeight(QFont::Normal);
+  font.setStyleHint(QFont::Serif);
+  return font;
+}
+
+QString FromCp932(std::string_view cp932) { return FromUtf8(Cp932ToUtf8(cp932)); }
+
+std::string ToCp932(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  return Utf8ToCp932(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+QString FromUtf8(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+}  // namespace dalvora
