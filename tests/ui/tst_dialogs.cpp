@@ -19,6 +19,7 @@
 #include "ui/AnovaDialog2.h"
 #include "ui/AnovaDialog3.h"
 #include "ui/DataSetDialog.h"
+#include "ui/Help.h"
 #include "ui/KyokusenDialog.h"
 #include "ui/OneFactorDialog.h"
 #include "ui/OptionDialogs.h"
@@ -33,18 +34,17 @@ namespace {
 class ModalScript {
  public:
   using Action = std::function<void(QDialog*)>;
-  void Then(Action act) { actions_.push_back(std::move(act)); Arm(); }
+  void Then(Action act) { actions_.push_back(std::move(act)); }
   bool Done() const { return actions_.empty(); }
   int Unexpected() const { return unexpected_; }
+  void Forget() { actions_.clear(); unexpected_ = 0; }
+  void Start() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
 
  private:
-  void Arm() {
-    if (timer_) return;
-    timer_ = std::make_unique<QTimer>();
-    timer_->setInterval(5);
-    QObject::connect(timer_.get(), &QTimer::timeout, [this] { Poll(); });
-    timer_->start();
-  }
   void Poll() {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible()) return;
@@ -58,7 +58,7 @@ class ModalScript {
     act(dialog);
   }
   std::vector<Action> actions_;
-  std::unique_ptr<QTimer> timer_;
+  QTimer timer_;
   int unexpected_ = 0;
 };
 
@@ -109,6 +109,14 @@ class DialogTests : public QObject {
  private slots:
   void initTestCase() {
     QFont::insertSubstitution(QStringLiteral("ＭＳ明朝"), QStringLiteral("IPAMincho"));
+    script_.Start();
+  }
+  void cleanup() {
+    const bool done = script_.Done();
+    const int unexpected = script_.Unexpected();
+    script_.Forget();
+    QVERIFY(done);
+    QCOMPARE(unexpected, 0);
   }
 
   void one_factor_lists_flagged_columns_and_cancel_undoes_moves();
@@ -405,6 +413,8 @@ void DialogTests::every_dialog_is_grey_raised_centred_and_has_help() {
   for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     QVERIFY2(dialog->rect().contains(child->geometry()), qPrintable(child->objectName()));
 
+  // Shown without modality, so that the test goes on while it is open.
+  dialog->setModal(false);
   dialog->show();
   QCoreApplication::processEvents();
   const QRect area = dialog->screen()->availableGeometry();
@@ -419,6 +429,11 @@ void DialogTests::every_dialog_is_grey_raised_centred_and_has_help() {
   QCOMPARE(image.pixelColor(w - 1, h / 2), QColor(128, 128, 128));
   QCOMPARE(image.pixelColor(w / 2, h - 1), QColor(128, 128, 128));
   QCOMPARE(image.pixelColor(2, h - 3), QColor(192, 192, 192));
+
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("help")), Qt::LeftButton);
+  QCOMPARE(ShownHelpPage(), HelpPage(context));
+  QVERIFY(dialog->isVisible());  // help opens beside the dialog
+  CloseHelp();
   dialog->hide();
 }
 
