@@ -40,7 +40,7 @@ bool StoreField(StatData& column, int row, bool dataCell, std::string_view field
     size_t end = 0;
     while (end < field.size() && field[end] != '\r' && field[end] != '\0') ++end;
     size_t n = Cp932PrefixLength(field.substr(0, end), StatData::kMaxText);
-    std::memcpy(cell, field.data(), n);
+    if (n > 0) std::memcpy(cell, field.data(), n);
     cell[n] = '\0';
   }
   column.UpdateValue(row);
