@@ -1,10 +1,10 @@
 #include "ui/DataSetWindowNameInput.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/DialogCommon.h"
 #include "ui/DialogCommonCp932Validator.h"
 
 namespace dalvora {
@@ -15,13 +15,8 @@ DataSetWindowNameInput::DataSetWindowNameInput(QWidget* parent, const QString& t
   setWindowTitle(title);
   setModal(true);
   // Laid out in dialog units like the program's own dialogs (180 x 64).
-  const QFontMetrics fm(font());
-  const int avg = (fm.horizontalAdvance(QStringLiteral(
-                       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
-  const int high = fm.height();
-  auto rect = [avg, high](int x, int y, int w, int h) {
-    return QRect((x * avg + 2) / 4, (y * high + 4) / 8, (w * avg + 2) / 4, (h * high + 4) / 8);
-  };
+  const DialogUnits units(font());
+  auto rect = [&units](int x, int y, int w, int h) { return units.Rect(x, y, w, h); };
   setFixedSize(rect(0, 0, 180, 64).size());
 
   auto* label = new QLabel(prompt, this);

@@ -29,7 +29,9 @@ int VerticalStep(const Workbook& wb) { return 2 * wb.RowHeight; }
 int HorizontalThumbLimit(const Workbook& wb) { return wb.DefaultColWidth * 31 / 2; }
 int VerticalThumbLimit(const Workbook& wb) { return wb.RowHeight * 301 / 2; }
 
-QString CellString(const char* text, int length) {
+QString CellString(const std::string& s) {
+  const char* text = s.data();
+  const int length = static_cast<int>(s.size());
   bool ascii = true;
   for (int i = 0; i < length; ++i)
     if (static_cast<unsigned char>(text[i]) >= 0x80) ascii = false;
@@ -112,6 +114,14 @@ void SheetWindow::PaintTo(QPainter& painter, const QSize& size) const {
   DrawCellTexts(painter, wb_, area, false);
 }
 
+std::string SheetWindow::ShownText(const char* text, int columnWidth, int averageCharWidth) {
+  const int n = static_cast<int>(std::strlen(text));
+  const int room = columnWidth / std::max(1, averageCharWidth) - n;
+  if (room >= 2) return std::string(text, static_cast<size_t>(n));
+  const int cut = FrontCut(text, n, n - (2 - room));
+  return std::string(text + cut, static_cast<size_t>(n - cut));
+}
+
 void SheetWindow::DrawSelection(QPainter& painter, const Workbook& wb) {
   const int c1 = wb.CurrentCol, r1 = wb.CurrentRow, c2 = wb.SelEndCol, r2 = wb.SelEndRow;
   const int left = ColumnLeft(wb, c1) + 2;
@@ -163,15 +173,11 @@ void SheetWindow::DrawCellTexts(QPainter& painter, const Workbook& wb, const She
     const int right = ColumnRight(wb, c);
     if (right < area.Left || ColumnLeft(wb, c - 1) >= area.Right) continue;
     const StatData& column = wb.Columns[c];
-    const int keep = wb.ColWidths[c] / a - 2;
     for (int i = 0; i <= Workbook::kLastRow; ++i) {
       if (i * h < area.Top + vs) continue;
       if ((i - 2) * h >= area.Bottom + vs) break;
       if (!column.HasText(i)) continue;
-      const char* text = column.CellText(i);
-      const int n = static_cast<int>(std::strlen(text));
-      const int cut = keep - n >= 0 ? 0 : FrontCut(text, n, keep);
-      const QString shown = CellString(text + cut, n - cut);
+      const QString shown = CellString(ShownText(column.CellText(i), wb.ColWidths[c], a));
       const bool inverted = !printing && c >= wb.CurrentCol && c <= wb.SelEndCol &&
                             i >= wb.CurrentRow && i <= wb.SelEndRow &&
                             !(c == wb.CurrentCol && i == wb.CurrentRow);

@@ -1,6 +1,7 @@
 // The grid of the data sheet: drawing, mouse selection and its scroll bars.
 #pragma once
 #include <QWidget>
+#include <string>
 
 class QPainter;
 class QScrollBar;
@@ -26,6 +27,9 @@ class SheetWindow : public QWidget {
   // The whole picture (white, selection, grid, texts) as the screen shows it.
   void PaintTo(QPainter& painter, const QSize& size) const;
 
+  // The end of a cell's text that fits a column: at most width / a - 2 bytes,
+  // never starting inside a double-byte character.
+  static std::string ShownText(const char* text, int columnWidth, int averageCharWidth);
   static void DrawSelection(QPainter& painter, const Workbook& wb);
   static void DrawGridLines(QPainter& painter, const Workbook& wb, const SheetArea& area);
   static void DrawCellTexts(QPainter& painter, const Workbook& wb, const SheetArea& area,

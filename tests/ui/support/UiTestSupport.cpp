@@ -1,0 +1,104 @@
+#include "UiTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+
+#include "ui/UiText.h"
+
+namespace dalvora::uitest {
+
+ModalDriver::ModalDriver() {
+  timer_.setInterval(10);
+  connect(&timer_, &QTimer::timeout, this, &ModalDriver::Poll);
+  timer_.start();
+}
+
+void ModalDriver::Reset() {
+  Answers.clear();
+  Files.clear();
+  Boxes.clear();
+  FileDialogsSeen = 0;
+  Unexpected = 0;
+}
+
+QStringList ModalDriver::Texts() const {
+  QStringList texts;
+  for (const SeenBox& box : Boxes) texts << box.Text;
+  return texts;
+}
+
+void ModalDriver::Poll() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || !modal->isVisible()) return;
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    Boxes.push_back({box->windowTitle(), box->text(), box->standardButtons()});
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    if (!Answers.empty()) {
+      answer = Answers.front();
+      Answers.pop_front();
+    } else if (box->standardButtons() == QMessageBox::Ok) {
+      answer = QMessageBox::Ok;  // a plain message needs no script
+    } else {
+      ++Unexpected;
+    }
+    if (QAbstractButton* button = box->button(answer)) button->click();
+    else box->reject();
+    return;
+  }
+  if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+    ++FileDialogsSeen;
+    if (Files.empty()) ++Unexpected;
+    const QString name = Files.empty() ? QString() : Files.front();
+    if (!Files.empty()) Files.pop_front();
+    if (name.isEmpty()) {
+      dialog->reject();
+    } else {
+      dialog->selectFile(name);
+      static_cast<QDialog*>(dialog)->accept();  // checks the name like the Open button
+    }
+    return;
+  }
+  if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+    ++Unexpected;
+    dialog->reject();
+  }
+}
+
+void SetUpProgramFonts() { InstallFontSubstitutions(); }
+
+QString OutputPath(const QString& name) {
+  QString dir = qEnvironmentVariable("DALVORA_TEST_OUTPUT");
+  if (dir.isEmpty()) dir = QDir::tempPath() + QStringLiteral("/dalvora-test-output");
+  QDir().mkpath(dir);
+  return dir + QLatin1Char('/') + name;
+}
+
+bool SavePicture(const QImage& image, const QString& name) { return image.save(OutputPath(name)); }
+
+unsigned Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
+
+int CountColour(const QImage& image, const QRect& rect, unsigned rgb) {
+  int n = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (Rgb(image, x, y) == rgb) ++n;
+  return n;
+}
+
+namespace {
+int CountWhere(const QImage& image, const QRect& rect, bool dark) {
+  int n = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if ((qGray(image.pixel(x, y)) < 100) == dark && (dark || qGray(image.pixel(x, y)) > 155)) ++n;
+  return n;
+}
+}  // namespace
+
+int CountDark(const QImage& image, const QRect& rect) { return CountWhere(image, rect, true); }
+int CountLight(const QImage& image, const QRect& rect) { return CountWhere(image, rect, false); }
+
+}  // namespace dalvora::uitest

@@ -1,0 +1,53 @@
+// Shared by the program's Qt tests: answers modal boxes and file dialogs
+// from a script, and writes pictures where the build keeps test output.
+#pragma once
+#include <QImage>
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <deque>
+#include <vector>
+
+namespace dalvora::uitest {
+
+struct SeenBox {
+  QString Title;
+  QString Text;
+  QMessageBox::StandardButtons Buttons;
+};
+
+// Polls for the modal dialog on top and deals with it: message boxes get the
+// next scripted button, file dialogs the next scripted name (empty cancels).
+// Anything unscripted is refused and counted, so that no test can hang.
+class ModalDriver : public QObject {
+  Q_OBJECT
+ public:
+  ModalDriver();
+  std::deque<QMessageBox::StandardButton> Answers;
+  std::deque<QString> Files;
+  std::vector<SeenBox> Boxes;
+  int FileDialogsSeen = 0;
+  int Unexpected = 0;
+  void Reset();
+  QStringList Texts() const;
+
+ private:
+  void Poll();
+  QTimer timer_;
+};
+
+// Fonts as the program sets them up.
+void SetUpProgramFonts();
+// $DALVORA_TEST_OUTPUT/name (the folder is made when missing).
+QString OutputPath(const QString& name);
+bool SavePicture(const QImage& image, const QString& name);
+// Pixel colour as 0xRRGGBB.
+unsigned Rgb(const QImage& image, int x, int y);
+// Number of pixels of the colour in the rectangle.
+int CountColour(const QImage& image, const QRect& rect, unsigned rgb);
+// Pixels darker (lighter) than mid-grey: antialiased text counts too.
+int CountDark(const QImage& image, const QRect& rect);
+int CountLight(const QImage& image, const QRect& rect);
+
+}  // namespace dalvora::uitest
