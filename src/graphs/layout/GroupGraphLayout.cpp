@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graphs/layout/ScatterLayout.h"
 #include "model/Cp932.h"
 #include "model/Numbers.h"
 #include "model/Workbook.h"

@@ -4,6 +4,10 @@
 
 namespace dalvora {
 
+// The scatter plot and the group graphs draw in at most this much of a window.
+inline constexpr int kGraphMaxWidth = 640;
+inline constexpr int kGraphMaxHeight = 480;
+
 struct PixelPoint {
   int X = 0, Y = 0;
   friend bool operator==(const PixelPoint&, const PixelPoint&) = default;

@@ -11,9 +11,6 @@ namespace dalvora {
 class Host;
 class Workbook;
 
-inline constexpr int kGraphMaxWidth = 640;
-inline constexpr int kGraphMaxHeight = 480;
-
 struct ScatterScale {
   int Width = 0, Height = 0;  // the drawing area, at most 640 x 480
   double M = 0.0;             // the data shown run from -M to +M on both axes
