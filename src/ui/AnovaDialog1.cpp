@@ -1,10 +1,10 @@
 #include "ui/AnovaDialog1.h"
 
 #include <QCheckBox>
-#include "ui/DialogCommonGroupBox.h"
 #include <QRadioButton>
 
 #include "model/Settings.h"
+#include "ui/DialogCommonGroupBox.h"
 
 namespace dalvora {
 

@@ -1,10 +1,10 @@
 #include "ui/AnovaDialog2.h"
 
 #include <QCheckBox>
-#include "ui/DialogCommonGroupBox.h"
 #include <QLabel>
 
 #include "model/Settings.h"
+#include "ui/DialogCommonGroupBox.h"
 
 namespace dalvora {
 

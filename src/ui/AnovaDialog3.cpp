@@ -1,9 +1,9 @@
 #include "ui/AnovaDialog3.h"
 
 #include <QCheckBox>
-#include "ui/DialogCommonGroupBox.h"
 
 #include "model/Settings.h"
+#include "ui/DialogCommonGroupBox.h"
 
 namespace dalvora {
 

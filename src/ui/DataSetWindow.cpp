@@ -28,7 +28,9 @@ QFont GridFont() {
 }
 
 // The text area of the cell whose top left corner is (x, y).
-QRect TextRect(int x, int y) { return QRect(QPoint(x + kInset, y + kInset), QPoint(x + W - kInset, y + H - kInset)); }
+QRect TextRect(int x, int y) {
+  return QRect(QPoint(x + kInset, y + kInset), QPoint(x + W - kInset, y + H - kInset));
+}
 
 void DrawWrapped(QPainter& painter, int x, int y, const QString& text) {
   const QRect r = TextRect(x, y);
@@ -85,16 +87,19 @@ void DataSetWindow::PaintTo(QPainter& painter, const QSize& size) {
   const QFontMetrics fm(font, painter.device());
   const int lineHeight = fm.height();
   const int textWidth = qMax(size.width(), 7 * W);
-  painter.drawText(QRect(W / 2, (H / 2 - lineHeight) / 2, textWidth, lineHeight),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                   QStringLiteral("２因子のデータ設定：データ設定したいセルをクリックしてください..."));
+  painter.drawText(
+      QRect(W / 2, (H / 2 - lineHeight) / 2, textWidth, lineHeight),
+      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+      QStringLiteral("２因子のデータ設定：データ設定したいセルをクリックしてください..."));
   painter.drawText(QRect(W / 2, H / 2, textWidth, lineHeight),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                    QStringLiteral("Delete：データ設定初期化"));
   for (int a = 1; a <= Workbook::kLevels; ++a)
-    DrawWrapped(painter, (a + 1) * W, H, QStringLiteral("A-%1\n").arg(a) + FromCp932(wb_.FactorANames[a - 1]));
+    DrawWrapped(painter, (a + 1) * W, H,
+                QStringLiteral("A-%1\n").arg(a) + FromCp932(wb_.FactorANames[a - 1]));
   for (int k = 1; k <= Workbook::kLevels; ++k)
-    DrawWrapped(painter, W, (k + 1) * H, QStringLiteral("B-%1\n").arg(k) + FromCp932(wb_.FactorBNames[k - 1]));
+    DrawWrapped(painter, W, (k + 1) * H,
+                QStringLiteral("B-%1\n").arg(k) + FromCp932(wb_.FactorBNames[k - 1]));
   painter.restore();
 }
 

@@ -19,9 +19,20 @@ int MulDiv(int a, int b, int c) { return (a * b + c / 2) / c; }
 
 }  // namespace
 
-DialogCommon::DialogCommon(QWidget* parent, const QString& title, int widthUnits,
-                           int heightUnits, int helpContext)
-    : QDialog(parent), helpContext_(helpContext) {
+DialogUnits::DialogUnits(const QFont& font) {
+  const QFontMetrics fm(font);
+  const int letters =
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  avgCharWidth_ = (letters / 26 + 1) / 2;
+  charHeight_ = fm.height();
+}
+
+int DialogUnits::X(int units) const { return MulDiv(units, avgCharWidth_, 4); }
+int DialogUnits::Y(int units) const { return MulDiv(units, charHeight_, 8); }
+
+DialogCommon::DialogCommon(QWidget* parent, const QString& title, int widthUnits, int heightUnits,
+                           int helpContext)
+    : QDialog(parent), helpContext_(helpContext), units_(font()) {
   setWindowTitle(title);
   setModal(true);
   QPalette pal = palette();
@@ -29,21 +40,7 @@ DialogCommon::DialogCommon(QWidget* parent, const QString& title, int widthUnits
   setPalette(pal);
   setAutoFillBackground(true);
 
-  // The average width is that of the Latin letters, rounded, which is how
-  // the units of a dialog template are defined.
-  const QFontMetrics fm(font());
-  const int letters = fm.horizontalAdvance(
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  avgCharWidth_ = (letters / 26 + 1) / 2;
-  charHeight_ = fm.height();
   setFixedSize(UnitsToX(widthUnits), UnitsToY(heightUnits));
-}
-
-int DialogCommon::UnitsToX(int units) const { return MulDiv(units, avgCharWidth_, 4); }
-int DialogCommon::UnitsToY(int units) const { return MulDiv(units, charHeight_, 8); }
-
-QRect DialogCommon::UnitsRect(int x, int y, int w, int h) const {
-  return QRect(UnitsToX(x), UnitsToY(y), UnitsToX(w), UnitsToY(h));
 }
 
 void DialogCommon::Place(QWidget* widget, int x, int y, int w, int h) const {

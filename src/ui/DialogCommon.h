@@ -7,6 +7,21 @@ class QPushButton;
 
 namespace dalvora {
 
+// Dialog units to pixels with a font's average character size, the way
+// dialog templates are laid out: 4 units per average character width (that
+// of the Latin letters, rounded), 8 per character height.
+class DialogUnits {
+ public:
+  explicit DialogUnits(const QFont& font);
+  int X(int units) const;
+  int Y(int units) const;
+  QRect Rect(int x, int y, int w, int h) const { return QRect(X(x), Y(y), X(w), Y(h)); }
+
+ private:
+  int avgCharWidth_;
+  int charHeight_;
+};
+
 // Centred on the screen, light grey, a raised one-pixel edge, a Help button
 // that opens the dialog's help page; controls are placed in dialog units.
 class DialogCommon : public QDialog {
@@ -27,12 +42,10 @@ class DialogCommon : public QDialog {
 
   int HelpContext() const { return helpContext_; }
 
-  // Dialog units to pixels with the dialog font's average character size, the
-  // way dialog templates are laid out: 4 units per average character width,
-  // 8 per character height.
-  int UnitsToX(int units) const;
-  int UnitsToY(int units) const;
-  QRect UnitsRect(int x, int y, int w, int h) const;
+  // Dialog units to pixels with the dialog's font.
+  int UnitsToX(int units) const { return units_.X(units); }
+  int UnitsToY(int units) const { return units_.Y(units); }
+  QRect UnitsRect(int x, int y, int w, int h) const { return units_.Rect(x, y, w, h); }
 
  protected:
   // Adds a push button at a place in dialog units.
@@ -52,8 +65,7 @@ class DialogCommon : public QDialog {
   void CentreOnScreen();
 
   int helpContext_;
-  int avgCharWidth_ = 0;
-  int charHeight_ = 0;
+  DialogUnits units_;
 };
 
 }  // namespace dalvora

@@ -1,9 +1,9 @@
 #include "ui/KyokusenDialog.h"
 
-#include "ui/DialogCommonGroupBox.h"
 #include <QRadioButton>
 
 #include "model/Settings.h"
+#include "ui/DialogCommonGroupBox.h"
 
 namespace dalvora {
 

@@ -67,8 +67,9 @@ void OneFactorDialog::Fill() {
 
 int OneFactorDialog::ColumnOfItem(const QString& text) {
   auto digit = [&text](int i) {
-    return (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9') ? text.at(i).unicode() - u'0'
-                                                                        : -1;
+    return (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9')
+               ? text.at(i).unicode() - u'0'
+               : -1;
   };
   // One or two digits follow the leading "第".
   const int first = digit(1);

@@ -44,7 +44,8 @@ RandomDialog::RandomDialog(QWidget* parent, const RandomSettings& settings)
     // narrower dialog font than most here, so widen the field if needed.
     const QFontMetrics fm(edit->font());
     const int needed = qMax(fm.horizontalAdvance(QStringLiteral("0000")),
-                            fm.horizontalAdvance(QStringLiteral("００"))) + 12;
+                            fm.horizontalAdvance(QStringLiteral("００"))) +
+                       12;
     if (edit->width() < needed) edit->resize(needed, edit->height());
     return edit;
   };

@@ -32,7 +32,10 @@ class ModalScript {
   void Then(Action act) { actions_.push_back(std::move(act)); }
   bool Done() const { return actions_.empty(); }
   int Unexpected() const { return unexpected_; }
-  void Forget() { actions_.clear(); unexpected_ = 0; }
+  void Forget() {
+    actions_.clear();
+    unexpected_ = 0;
+  }
   void Start() {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
@@ -136,7 +139,9 @@ class DataSetWindowTests : public QObject {
   void reset_of_the_design_is_drawn_blank();
 
  private:
-  void Click(int a, int k) { QTest::mouseClick(window_.get(), Qt::LeftButton, {}, CellCorner(a, k) + QPoint(W / 2, H / 2)); }
+  void Click(int a, int k) {
+    QTest::mouseClick(window_.get(), Qt::LeftButton, {}, CellCorner(a, k) + QPoint(W / 2, H / 2));
+  }
   QImage Picture() {
     QImage image(window_->size(), QImage::Format_RGB32);
     QPainter painter(&image);

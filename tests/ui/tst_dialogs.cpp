@@ -37,7 +37,10 @@ class ModalScript {
   void Then(Action act) { actions_.push_back(std::move(act)); }
   bool Done() const { return actions_.empty(); }
   int Unexpected() const { return unexpected_; }
-  void Forget() { actions_.clear(); unexpected_ = 0; }
+  void Forget() {
+    actions_.clear();
+    unexpected_ = 0;
+  }
   void Start() {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
@@ -298,8 +301,8 @@ void DialogTests::two_way_dialogs_keep_their_own_choices() {
 
     bool shownTicked = false;
     script_.Then([&](QDialog* d) {
-      shownTicked = Child<QCheckBox>(d, "scheffe")->isChecked() &&
-                    !Child<QCheckBox>(d, "tukey")->isChecked();
+      shownTicked =
+          Child<QCheckBox>(d, "scheffe")->isChecked() && !Child<QCheckBox>(d, "tukey")->isChecked();
       Child<QCheckBox>(d, "scheffe")->click();
       Child<QCheckBox>(d, "tukey")->click();
       Press(d, "cancel");
@@ -408,7 +411,8 @@ void DialogTests::every_dialog_is_grey_raised_centred_and_has_help() {
   QVERIFY(dialog);
   QCOMPARE(dialog->HelpContext(), context);
   QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("help")));
-  QCOMPARE(dialog->size(), QSize(dialog->UnitsToX(units.width()), dialog->UnitsToY(units.height())));
+  QCOMPARE(dialog->size(),
+           QSize(dialog->UnitsToX(units.width()), dialog->UnitsToY(units.height())));
   // Every control lies inside the dialog.
   for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     QVERIFY2(dialog->rect().contains(child->geometry()), qPrintable(child->objectName()));
