@@ -24,6 +24,17 @@ int RangeValueCount(const Workbook& wb, int c1, int r1, int c2, int r2) {
   return n;
 }
 
+bool RangeValuesFinite(const Workbook& wb, int c1, int r1, int c2, int r2) {
+  for (int c = c1 < 1 ? 1 : c1; c <= c2; ++c)
+    for (int r = r1 < 1 ? 1 : r1; r <= r2; ++r)
+      if (wb.Columns[c].IsData(r) && !std::isfinite(wb.Columns[c].Value(r))) return false;
+  return true;
+}
+
+bool ColumnValuesFinite(const Workbook& wb, int col) {
+  return RangeValuesFinite(wb, col, 1, col, Workbook::kLastRow);
+}
+
 ChiSquareResult ComputeChiSquare(const Workbook& wb, int c1, int r1, int c2, int r2) {
   ChiSquareResult res;
   const int cols = c2 - c1 + 1, rows = r2 - r1 + 1;
@@ -75,6 +86,10 @@ Outcome ChiSquareTest(Workbook& wb, Host& host) {
     host.Tell("選択されたセル範囲に欠損値があり，計算できません。");
     return Outcome::Refused;
   }
+  if (!RangeValuesFinite(wb, c1, r1, c2, r2)) {
+    host.Tell(kValueTooLarge);
+    return Outcome::Refused;
+  }
   for (int c = c1; c <= c2; ++c)
     for (int r = r1; r <= r2; ++r)
       if (Cell(wb, c, r) < 0) {
@@ -93,7 +108,7 @@ Outcome ChiSquareTest(Workbook& wb, Host& host) {
     }
   const ChiSquareResult res = ComputeChiSquare(wb, c1, r1, c2, r2);
   if (!std::isfinite(res.ChiSquare)) {
-    host.Tell("度数が大きすぎます。計算できません。");
+    host.Tell(kValueTooLarge);
     return Outcome::Refused;
   }
 

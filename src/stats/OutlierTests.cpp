@@ -7,6 +7,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ContingencyTable.h"
 #include "stats/Probability.h"
 
 namespace dalvora {
@@ -75,6 +76,7 @@ double ThompsonTau(const Workbook& wb, int col, double distance) {
 const char* RefusalOf(const Workbook& wb, int col) {
   if (col < 1) return "計算したい列を選択してください。";
   if (wb.ColumnCount(col) <= 2) return kTooFew;
+  if (!ColumnValuesFinite(wb, col)) return kValueTooLarge;
   if (AllEqual(wb, col)) return "すべてのデータが同じ値のため、計算できません。";
   return nullptr;
 }

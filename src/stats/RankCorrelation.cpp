@@ -7,6 +7,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ContingencyTable.h"
 #include "stats/Probability.h"
 
 namespace dalvora {
@@ -45,6 +46,7 @@ bool ColumnConstant(const Workbook& wb, int col) {
 // correlate (midranks alone would make it look perfectly correlated).
 const char* InputProblem(const Workbook& wb) {
   if (!wb.XYPaired()) return "Ｘ，Ｙが対応したデータになっていません。";
+  if (!ColumnValuesFinite(wb, wb.XCol) || !ColumnValuesFinite(wb, wb.YCol)) return kValueTooLarge;
   if (ColumnConstant(wb, wb.XCol)) return "Ｘに設定された列のデータがすべて同じ値のため、計算できません。";
   if (ColumnConstant(wb, wb.YCol)) return "Ｙに設定された列のデータがすべて同じ値のため、計算できません。";
   return nullptr;

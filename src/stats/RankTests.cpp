@@ -51,6 +51,10 @@ bool AllEqual(const Workbook& wb, const int* cols, int count) {
   return true;
 }
 
+bool XYFinite(const Workbook& wb) {
+  return ColumnValuesFinite(wb, wb.XCol) && ColumnValuesFinite(wb, wb.YCol);
+}
+
 void AppendText(ResultText& out, const char* utf8) { out.Append(Sj(utf8)); }
 
 // The p line and judgement shared by Kruskal-Wallis and Friedman.
@@ -106,6 +110,10 @@ Outcome WilcoxonTest(Workbook& wb, Host& host) {
     host.Tell(kNotPaired);
     return Outcome::Refused;
   }
+  if (!XYFinite(wb)) {
+    host.Tell(kValueTooLarge);
+    return Outcome::Refused;
+  }
   const WilcoxonResult res = ComputeWilcoxon(wb);
   if (res.N == 0) {
     host.Tell("データが正しくありません。");
@@ -155,6 +163,10 @@ Outcome MannWhitneyTest(Workbook& wb, Host& host) {
   const int n1 = wb.ColumnCount(wb.XCol), n2 = wb.ColumnCount(wb.YCol);
   if (n1 == 0 || n2 == 0) {
     host.Tell("Ｘ，Ｙの両方にデータがないと計算できません。");
+    return Outcome::Refused;
+  }
+  if (!XYFinite(wb)) {
+    host.Tell(kValueTooLarge);
     return Outcome::Refused;
   }
   const int both[] = {wb.XCol, wb.YCol};
@@ -237,13 +249,14 @@ Outcome KruskalWallisTest(Workbook& wb, Host& host) {
   wb.OfferSaveAndClear(host);
   int cols[KruskalWallisResult::kMaxGroups];
   int k = 0, total = 0;
-  bool emptyGroup = false;
+  bool emptyGroup = false, tooLarge = false;
   for (int c = 1; c <= Workbook::kLastCol; ++c) {
     if (!wb.GroupFlags[c]) continue;
     cols[k++] = c;
     const int count = wb.ColumnCount(c);
     total += count;
     if (count == 0) emptyGroup = true;
+    if (!ColumnValuesFinite(wb, c)) tooLarge = true;
   }
   if (k < 3) {
     host.Tell("３群以上のデータ設定をおこなってください。");
@@ -251,6 +264,10 @@ Outcome KruskalWallisTest(Workbook& wb, Host& host) {
   }
   if (emptyGroup) {
     host.Tell("データのない群があります。計算できません。");
+    return Outcome::Refused;
+  }
+  if (tooLarge) {
+    host.Tell(kValueTooLarge);
     return Outcome::Refused;
   }
   if (total > RankData::kSlots) {
@@ -335,6 +352,10 @@ Outcome FriedmanTest(Workbook& wb, Host& host) {
   }
   if (n > 30 || k > 5) {
     host.Tell("選択範囲が広すぎます。５列３０行以内にしてください。");
+    return Outcome::Refused;
+  }
+  if (!RangeValuesFinite(wb, c1, r1, c2, r2)) {
+    host.Tell(kValueTooLarge);
     return Outcome::Refused;
   }
 

@@ -7,6 +7,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ContingencyTable.h"
 #include "stats/Probability.h"
 
 namespace dalvora {
@@ -91,6 +92,7 @@ bool ColumnConstant(const Workbook& wb, int col) {
 
 // The refusals shared by the line and the curves, before anything is written.
 const char* SpreadProblem(const Workbook& wb) {
+  if (!ColumnValuesFinite(wb, wb.XCol) || !ColumnValuesFinite(wb, wb.YCol)) return kValueTooLarge;
   if (wb.ColumnCount(wb.XCol) < 3) return kTooFew;
   if (ColumnConstant(wb, wb.XCol)) return kXAllEqual;
   if (ColumnConstant(wb, wb.YCol)) return kYAllEqual;

@@ -115,5 +115,27 @@ TEST(ChiSquare, RefusesBadTablesBeforeWriting) {
   }
 }
 
+// A text such as 1e999 converts to an infinite number; every command of this
+// family refuses it before writing instead of printing inf or nan.
+TEST(LargeValues, EveryCommandRefuses) {
+  using Command = Outcome (*)(Workbook&, Host&);
+  const Command commands[] = {ChiSquareTest,       WilcoxonTest,        MannWhitneyTest,
+                              KruskalWallisTest,   FriedmanTest,        RegressionLine,
+                              RegressionCurve,     SpearmanCorrelation, KendallCorrelation,
+                              ThompsonTest,        GrubbsSmirnovTest};
+  for (Command command : commands) {
+    auto wb = Sheet({{"A", "1", "2", "3"}, {"B", "4", "1e999", "6"}, {"C", "7", "8", "2"}});
+    for (int c = 1; c <= 3; ++c) wb->GroupFlags[c] = 1;
+    Select(*wb, 2, 1, 3, 3);
+    wb->XCol = 2;
+    wb->YCol = 1;
+    ScriptedHost host;
+    host.Curve = [](CurveSettings&) { return true; };
+    EXPECT_EQ(command(*wb, host), Outcome::Refused);
+    EXPECT_EQ(host.Texts(), std::vector<std::string>{"値が大きすぎるデータがあります。計算できません。"});
+    EXPECT_EQ(wb->Results.Length(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace dalvora
