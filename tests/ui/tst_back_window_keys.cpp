@@ -1,0 +1,263 @@
+// Typing and every key of every view, through real key and input-method events.
+#include <QInputMethodEvent>
+#include <QtTest>
+
+#include "UiTestSupport.h"
+#include "model/Cp932.h"
+#include "model/Workbook.h"
+#include "ui/BackWindow.h"
+#include "ui/ResultWindow.h"
+#include "ui/SheetGeometry.h"
+#include "ui/SheetWindow.h"
+
+using namespace dalvora;
+using namespace dalvora::uitest;
+
+namespace {
+void Commit(QWidget* target, const QString& text) {
+  QInputMethodEvent event;
+  event.setCommitString(text);
+  QApplication::sendEvent(target, &event);
+}
+}  // namespace
+
+class BackWindowKeysTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<BackWindow> back_;
+  std::unique_ptr<ModalDriver> modal_;
+  Workbook& wb() { return back_->Book(); }
+  QString Cell(int c, int r) { return QString::fromStdString(Cp932ToUtf8(wb().Columns[c].CellText(r))); }
+  void Key(int key, Qt::KeyboardModifiers mods = {}) {
+    QTest::keyClick(back_.get(), static_cast<Qt::Key>(key), mods);
+  }
+  void Go(int c, int r) { wb().SetCurrentCell(c, r); }
+  VisibleRange Visible() {
+    const QSize s = back_->Sheet()->ClientSize();
+    return VisibleCells(wb(), s.width(), s.height());
+  }
+
+ private slots:
+  void initTestCase() { SetUpProgramFonts(); }
+  void init() {
+    modal_ = std::make_unique<ModalDriver>();
+    back_ = std::make_unique<BackWindow>();
+    back_->resize(900, 600);
+    back_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(back_.get()));
+  }
+  void cleanup() {
+    QCOMPARE(modal_->Unexpected, 0);
+    back_.reset();
+    modal_.reset();
+  }
+
+  void typing_follows_the_rules_of_each_kind_of_cell_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("data cell takes digits, one sign first, one point") << 3 << 5 << "-1a2.3.-" << "" << "-12.3";
+    QTest::newRow("data cell refuses input-method text") << 3 << 5 << "7" << "日本１" << "7";
+    QTest::newRow("label column takes anything") << 0 << 5 << "ab-." << "日本" << "ab-.日本";
+    QTest::newRow("label row takes anything") << 3 << 0 << "x1" << "ﾃﾞｰﾀ体重" << "x1ﾃﾞｰﾀ体重";
+    QTest::newRow("a full label cell refuses half a character") << 0 << 7 << "1234567890123456" << "日本"
+                                                                << "1234567890123456日";
+  }
+  void typing_follows_the_rules_of_each_kind_of_cell() {
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, keys);
+    QFETCH(QString, committed);
+    QFETCH(QString, expected);
+    Go(col, row);
+    QTest::keyClicks(back_.get(), keys);
+    if (!committed.isEmpty()) Commit(back_.get(), committed);
+    QCOMPARE(Cell(col, row), expected);
+    QVERIFY(wb().Modified);
+    QVERIFY(wb().Columns[col].TextLength(row) <= 19);
+  }
+
+  void a_refused_letter_still_marks_the_workbook_modified() {
+    Go(2, 2);
+    QTest::keyClicks(back_.get(), "a");
+    QCOMPARE(Cell(2, 2), QString());
+    QVERIFY(wb().Modified);
+  }
+
+  void backspace_takes_off_a_double_byte_character_whole() {
+    Go(0, 3);
+    Commit(back_.get(), "a日");
+    Key(Qt::Key_Backspace);
+    QCOMPARE(Cell(0, 3), QStringLiteral("a"));
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    QCOMPARE(Cell(0, 3), QString());
+  }
+
+  void enter_moves_down_and_scrolls_at_the_last_visible_row() {
+    Key(Qt::Key_Return);
+    QCOMPARE(QPoint(wb().CurrentCol, wb().CurrentRow), QPoint(1, 2));
+    QCOMPARE(wb().ScrollY, 0);
+    const int last = Visible().LastRow;
+    Go(1, last - 1);
+    Key(Qt::Key_Return);
+    QCOMPARE(wb().CurrentRow, last);
+    QCOMPARE(wb().ScrollY, 36);
+    QCOMPARE(back_->Sheet()->VerticalThumb(), 10);
+    // Row 300 is the end: Enter stays there and scrolls no further.
+    wb().ScrollY = 300 * 18 - 36 * 14;
+    Go(1, 300);
+    const int before = wb().ScrollY;
+    Key(Qt::Key_Enter);
+    QCOMPARE(wb().CurrentRow, 300);
+    QVERIFY(wb().ScrollY <= before + 36);
+    QVERIFY(RowBottom(wb(), 300) >= back_->Sheet()->ClientSize().height() - 36);
+  }
+
+  void arrows_move_or_extend_and_scroll_at_the_edges() {
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(QRect(QPoint(wb().CurrentCol, wb().CurrentRow), QPoint(wb().SelEndCol, wb().SelEndRow)),
+             QRect(QPoint(1, 1), QPoint(2, 2)));
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(wb().SelEndCol, 1);
+    Key(Qt::Key_Left, Qt::ShiftModifier);  // the end never passes the anchor
+    QCOMPARE(wb().SelEndCol, 1);
+    Key(Qt::Key_Right);
+    QCOMPARE(QRect(QPoint(wb().CurrentCol, wb().CurrentRow), QPoint(wb().SelEndCol, wb().SelEndRow)),
+             QRect(QPoint(2, 1), QPoint(2, 1)));
+    QCOMPARE(wb().ScrollX, 0);
+
+    // Walking right past the window's edge scrolls one default width a step.
+    const int crossing = Visible().FirstCrossingCol;
+    Go(crossing - 1, 1);
+    Key(Qt::Key_Right);
+    QCOMPARE(wb().CurrentCol, crossing);
+    QCOMPARE(wb().ScrollX, 85);
+    QCOMPARE(back_->Sheet()->HorizontalThumb(), 10);
+    Go(Visible().FirstCol, 1);
+    Key(Qt::Key_Left);
+    QCOMPARE(wb().ScrollX, 0);
+    QCOMPARE(back_->Sheet()->HorizontalThumb(), 0);
+
+    // Down past the last visible row, then back up above the first.
+    Go(1, Visible().LastRow - 2);
+    Key(Qt::Key_Down);
+    QCOMPARE(wb().ScrollY, 0);
+    Key(Qt::Key_Down);
+    QCOMPARE(wb().ScrollY, 36);
+    Go(1, Visible().FirstRow);
+    Key(Qt::Key_Up);
+    QCOMPARE(wb().ScrollY, 0);
+
+    // Shift+Right on column 30 leaves a single-cell selection as it is.
+    Go(30, 4);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(QPoint(wb().SelEndCol, wb().SelEndRow), QPoint(30, 4));
+  }
+
+  void home_and_ctrl_home_return_to_column_1_and_the_top_left() {
+    wb().ScrollX = 170;
+    wb().ScrollY = 36 * 10;
+    back_->Sheet()->SetHorizontalThumb(20);
+    Go(5, 40);
+    Key(Qt::Key_Home);
+    QCOMPARE(QPoint(wb().CurrentCol, wb().CurrentRow), QPoint(1, 40));
+    QCOMPARE(QPoint(wb().SelEndCol, wb().SelEndRow), QPoint(1, 40));
+    QCOMPARE(wb().ScrollX, 0);
+    QCOMPARE(wb().ScrollY, 360);
+    QCOMPARE(back_->Sheet()->HorizontalThumb(), 0);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(QPoint(wb().CurrentCol, wb().CurrentRow), QPoint(1, 1));
+    QCOMPARE(wb().ScrollY, 0);
+    QCOMPARE(back_->Sheet()->VerticalThumb(), 0);
+  }
+
+  void delete_asks_in_the_sheet_result_and_two_factor_views_only_data() {
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("sheet") << int(kSheetView) << "選択されたセル範囲のデータを消去してよろしいですか。";
+    QTest::newRow("results") << int(kResultView) << "統計結果をすべて消去してよろしいですか。";
+    QTest::newRow("two-factor") << int(kTwoFactorView) << "データ設定をすべて初期化してよろしいですか。";
+    QTest::newRow("histogram") << int(kHistogramView) << "";
+  }
+  void delete_asks_in_the_sheet_result_and_two_factor_views_only() {
+    QFETCH(int, view);
+    QFETCH(QString, question);
+    wb().Columns[1].SetText(1, "5");
+    wb().Results.Append("<<< x >>>\r\n");
+    wb().TwoFactorGrid[0][0] = 3;
+    back_->ShowView(view);
+    auto untouched = [&] {
+      return Cell(1, 1) == "5" && !wb().Results.IsEmpty() && wb().TwoFactorGrid[0][0] == 3;
+    };
+    modal_->Answers = {QMessageBox::Cancel};
+    Key(Qt::Key_Delete);
+    QTRY_COMPARE(modal_->Boxes.size(), size_t(question.isEmpty() ? 0 : 1));
+    QVERIFY(untouched());
+    QVERIFY(!wb().Modified);
+    if (question.isEmpty()) {
+      modal_->Answers.clear();
+      return;
+    }
+    QCOMPARE(modal_->Boxes[0].Title, QStringLiteral("Dalvora"));
+    QCOMPARE(modal_->Boxes[0].Text, question);
+    QCOMPARE(modal_->Boxes[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    modal_->Answers = {QMessageBox::Ok};
+    Key(Qt::Key_Delete);
+    QVERIFY(!untouched());
+    QVERIFY(wb().Modified);
+  }
+
+  void escape_returns_to_the_sheet_from_every_view_data() {
+    QTest::addColumn<int>("view");
+    for (int v = kSheetView; v <= kTwoFactorView; ++v) QTest::newRow(qPrintable(QString::number(v))) << v;
+  }
+  void escape_returns_to_the_sheet_from_every_view() {
+    QFETCH(int, view);
+    wb().Graphs.CurveType = 3;
+    back_->ShowView(view);
+    Key(Qt::Key_Escape);
+    QCOMPARE(wb().ViewMode, int(kSheetView));
+    QVERIFY(back_->Sheet()->isVisible());
+    QVERIFY(!back_->Results()->isVisible());
+    // Leaving the scatter plot forgets its fitted curve.
+    QCOMPARE(wb().Graphs.CurveType, view == kScatterView ? GraphState::kNoCurve : 3);
+  }
+
+  void result_view_keys_scroll_by_units() {
+    for (int i = 0; i < 80; ++i) wb().Results.Append("line\r\n");
+    back_->ShowView(kResultView);
+    ResultWindow* r = back_->Results();
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Right);
+    QCOMPARE(QPoint(r->PositionX(), r->PositionY()), QPoint(1, 2));
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    QCOMPARE(QPoint(r->PositionX(), r->PositionY()), QPoint(0, 1));
+    Key(Qt::Key_End);
+    QCOMPARE(QPoint(r->PositionX(), r->PositionY()), QPoint(ResultWindow::kRangeX, 1));
+    Key(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(r->PositionY(), r->RangeY());
+    Key(Qt::Key_Home);
+    QCOMPARE(QPoint(r->PositionX(), r->PositionY()), QPoint(0, r->RangeY()));
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(QPoint(r->PositionX(), r->PositionY()), QPoint(0, 0));
+  }
+
+  void characters_are_ignored_outside_the_sheet_view() {
+    back_->ShowView(kResultView);
+    QTest::keyClicks(back_.get(), "12");
+    Commit(back_.get(), "日本");
+    QCOMPARE(Cell(1, 1), QString());
+    QVERIFY(!wb().Modified);
+  }
+};
+
+QTEST_MAIN(BackWindowKeysTest)
+#include "tst_back_window_keys.moc"
