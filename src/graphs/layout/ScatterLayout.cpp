@@ -18,12 +18,40 @@ constexpr int kSteps = 1000;  // samples per half range of the curves
 
 bool Inside(double y, double m) { return y >= -m && y <= m; }
 
+// The back-transformed factor of curves 3 to 5, in extended precision.
+double Factor(int type, double b) {
+  if (type == kExpType) return static_cast<double>(std::exp(static_cast<long double>(b)));
+  return static_cast<double>(std::pow(10.0L, static_cast<long double>(b)));
+}
+
+// y = f(x) of one fitted curve; the factor is worked out once, not per sample.
+class FittedCurve {
+ public:
+  FittedCurve(int type, double a, double b) : type_(type), a_(a), b_(b), factor_(Factor(type, b)) {}
+  double operator()(double x) const {
+    switch (type_) {
+      case kLineType: return a_ * x + b_;
+      case kLog10Type: return a_ * std::log10(x) + b_;
+      case kLnType: return a_ * std::log(x) + b_;
+      case kPowerType: return factor_ * std::pow(x, a_);
+      case kPowerOfTenType: return factor_ * std::pow(10.0, a_ * x);
+      case kExpType: return factor_ * std::exp(a_ * x);
+      case kReciprocalType: return a_ / x + b_;
+      default: return NAN;
+    }
+  }
+
+ private:
+  int type_;
+  double a_, b_, factor_;
+};
+
 // The first sample of xs (in order) whose curve value lies inside the square.
-bool FirstInside(int type, double a, double b, double m, double from, double dir, double step,
-                 double* x, double* y) {
+bool FirstInside(const FittedCurve& f, double m, double from, double dir, double step, double* x,
+                 double* y) {
   for (int i = 0; i <= 2 * kSteps; ++i) {
     const double xi = from + dir * i * step;
-    const double yi = CurveValue(type, a, b, xi);
+    const double yi = f(xi);
     if (Inside(yi, m)) {
       *x = xi;
       *y = yi;
@@ -35,24 +63,18 @@ bool FirstInside(int type, double a, double b, double m, double from, double dir
 
 // Segments from x = start down by step, `count` of them, each drawn only
 // when both of its ends are inside the square.
-void AddSegments(std::vector<PixelLine>& out, int type, double a, double b,
-                 const ScatterScale& s, double start, int count) {
+void AddSegments(std::vector<PixelLine>& out, const FittedCurve& f, const ScatterScale& s,
+                 double start, int count) {
   const double step = s.M / kSteps;
   for (int i = 0; i < count; ++i) {
     const double x1 = start - i * step, x2 = start - (i + 1) * step;
-    const double y1 = CurveValue(type, a, b, x1), y2 = CurveValue(type, a, b, x2);
+    const double y1 = f(x1), y2 = f(x2);
     if (Inside(y1, s.M) && Inside(y2, s.M))
       out.push_back({{s.DataToX(x1), s.DataToY(y1)}, {s.DataToX(x2), s.DataToY(y2)}});
   }
 }
 
 std::string Label(const Workbook& wb, int col) { return Cp932ToUtf8(wb.Columns[col].CellText(0)); }
-
-// The back-transformed factor of curves 3 to 5, in extended precision.
-double Factor(int type, double b) {
-  if (type == kExpType) return static_cast<double>(std::exp(static_cast<long double>(b)));
-  return static_cast<double>(std::pow(10.0L, static_cast<long double>(b)));
-}
 
 // Equation lines by curve type and by the sign of the deciding coefficient.
 struct EquationFormats {
@@ -159,45 +181,35 @@ ScatterFit FitScatterCurve(Workbook& wb, int type) {
   return fit;
 }
 
-double CurveValue(int type, double a, double b, double x) {
-  switch (type) {
-    case kLineType: return a * x + b;
-    case kLog10Type: return a * std::log10(x) + b;
-    case kLnType: return a * std::log(x) + b;
-    case kPowerType: return Factor(type, b) * std::pow(x, a);
-    case kPowerOfTenType: return Factor(type, b) * std::pow(10.0, a * x);
-    case kExpType: return Factor(type, b) * std::exp(a * x);
-    case kReciprocalType: return a / x + b;
-    default: return NAN;
-  }
-}
+double CurveValue(int type, double a, double b, double x) { return FittedCurve(type, a, b)(x); }
 
 std::vector<PixelLine> CurveSegments(int type, double a, double b, const ScatterScale& s) {
   std::vector<PixelLine> out;
   // All values 0, or a range no step can cross: nothing to sample.
   if (!(s.M > 0.0) || !std::isfinite(s.M) || !std::isfinite(a) || !std::isfinite(b)) return out;
   const double step = s.M / kSteps;
+  const FittedCurve f(type, a, b);
   switch (type) {
     case kLineType: {
       double x1, y1, x2, y2;
-      if (FirstInside(type, a, b, s.M, -s.M, +1, step, &x1, &y1) &&
-          FirstInside(type, a, b, s.M, s.M, -1, step, &x2, &y2))
+      if (FirstInside(f, s.M, -s.M, +1, step, &x1, &y1) &&
+          FirstInside(f, s.M, s.M, -1, step, &x2, &y2))
         out.push_back({{s.DataToX(x1), s.DataToY(y1)}, {s.DataToX(x2), s.DataToY(y2)}});
       break;
     }
     case kLog10Type:
     case kLnType:
     case kPowerType:
-      AddSegments(out, type, a, b, s, s.M, kSteps - 1);  // [step, M]
+      AddSegments(out, f, s, s.M, kSteps - 1);  // [step, M]
       break;
     case kPowerOfTenType:
     case kExpType:
-      AddSegments(out, type, a, b, s, s.M, 2 * kSteps);  // [-M, M]
+      AddSegments(out, f, s, s.M, 2 * kSteps);  // [-M, M]
       break;
     case kReciprocalType:
       // Two branches, never joined across x = 0.
-      AddSegments(out, type, a, b, s, s.M, kSteps - 1);
-      AddSegments(out, type, a, b, s, -step, kSteps - 1);
+      AddSegments(out, f, s, s.M, kSteps - 1);
+      AddSegments(out, f, s, -step, kSteps - 1);
       break;
     default: break;
   }
