@@ -33,7 +33,8 @@ double CorrelationR(const Workbook& wb) {
 
 double CorrelationP(double r, int n) {
   const double rest = 1 - r * r;
-  // Rounding can carry |r| a step past 1 on perfectly collinear data.
+  // |r| = 1 leaves t unbounded, and rounding can carry |r| a step past 1 on
+  // collinear data: both are a perfect correlation.
   if (!(rest > 0)) return 0.0;
   const double t = std::fabs(r * std::sqrt((n - 2) / rest));
   return 2 * StudentTUpperTail(n - 2, t);

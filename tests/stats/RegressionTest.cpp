@@ -231,6 +231,22 @@ TEST(RegressionCurve, RefusedTransformsLeaveTheValues) {
   }
 }
 
+TEST(RegressionCurve, PowerCurveOfAColumnAgainstItself) {
+  // X and Y on one column: its values are transformed once, not twice.
+  auto wb = XY({1, 2, 4}, {});
+  wb->YCol = 1;
+  ScriptedHost host;
+  host.Curve = [](CurveSettings& s) {
+    s.Choose(3);
+    return true;
+  };
+  EXPECT_EQ(RegressionCurve(*wb, host), Outcome::Reported);
+  EXPECT_REPORT(wb->Results.View(),
+                "<<< 回帰曲線 >>>\r\nX:第1列：X\tY:第1列：X\r\ny=1.000000x^1.000000\t相関係数r=1.000000\r\n\r\n"
+                "[両側検定]\r\n危険率：p=0.0000\r\n" + std::string(kBoth));
+  EXPECT_TRUE(ValuesMatchTexts(*wb));
+}
+
 TEST(RegressionCurve, DialogAndView) {
   {
     // Cancel: nothing done, the choice kept.
