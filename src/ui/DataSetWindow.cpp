@@ -10,6 +10,7 @@
 #include "model/Workbook.h"
 #include "ui/DataSetDialog.h"
 #include "ui/DataSetWindowNameInput.h"
+#include "ui/UiText.h"
 
 namespace dalvora {
 namespace {
@@ -18,13 +19,9 @@ constexpr int W = DataSetWindow::kCellWidth;
 constexpr int H = DataSetWindow::kCellHeight;
 constexpr int kInset = 5;  // margin between a cell's edge and its text
 
-QString FromCp932(const char* text) { return QString::fromStdString(Cp932ToUtf8(text)); }
-
-QFont GridFont() {
-  QFont font(QStringLiteral("ＭＳ明朝"));
-  font.setPixelSize(12);
-  font.setWeight(QFont::Normal);
-  return font;
+// A level name field, read no further than its size even if unterminated.
+QString LevelName(const char (&field)[Workbook::kNameSize]) {
+  return FromCp932(std::string_view(field, strnlen(field, sizeof field)));
 }
 
 // The text area of the cell whose top left corner is (x, y).
@@ -71,7 +68,7 @@ void DataSetWindow::PaintTo(QPainter& painter, const QSize& size) {
     painter.drawLine(W + 1, top, 2 * W - 1, top);
   }
 
-  const QFont font = GridFont();
+  const QFont font = MinchoFont(12);
   painter.setFont(font);
   painter.setPen(Qt::black);
   painter.setBackgroundMode(Qt::TransparentMode);
@@ -96,10 +93,10 @@ void DataSetWindow::PaintTo(QPainter& painter, const QSize& size) {
                    QStringLiteral("Delete：データ設定初期化"));
   for (int a = 1; a <= Workbook::kLevels; ++a)
     DrawWrapped(painter, (a + 1) * W, H,
-                QStringLiteral("A-%1\n").arg(a) + FromCp932(wb_.FactorANames[a - 1]));
+                QStringLiteral("A-%1\n").arg(a) + LevelName(wb_.FactorANames[a - 1]));
   for (int k = 1; k <= Workbook::kLevels; ++k)
     DrawWrapped(painter, W, (k + 1) * H,
-                QStringLiteral("B-%1\n").arg(k) + FromCp932(wb_.FactorBNames[k - 1]));
+                QStringLiteral("B-%1\n").arg(k) + LevelName(wb_.FactorBNames[k - 1]));
   painter.restore();
 }
 
@@ -138,9 +135,9 @@ void DataSetWindow::ClickAt(int x, int y) {
 }
 
 // Renaming a level is not counted as a change of the workbook.
-void DataSetWindow::NameLevel(char* name) {
+void DataSetWindow::NameLevel(char (&name)[Workbook::kNameSize]) {
   DataSetWindowNameInput input(this, QStringLiteral("ラベル名の設定"),
-                               QStringLiteral("ラベル名を入力してください"), FromCp932(name));
+                               QStringLiteral("ラベル名を入力してください"), LevelName(name));
   if (input.exec() != QDialog::Accepted) return;
   const std::string bytes = Utf8ToCp932(input.Text().toStdString());
   const size_t n = std::min<size_t>(bytes.size(), DataSetWindowNameInput::kMaxBytes);

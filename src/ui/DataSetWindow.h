@@ -29,7 +29,7 @@ class DataSetWindow : public QWidget {
 
  private:
   void ClickAt(int x, int y);
-  void NameLevel(char* name);
+  void NameLevel(char (&name)[100]);  // a level name field of the workbook
   void ChooseColumn(int a, int k);
 
   Workbook& wb_;
