@@ -85,6 +85,15 @@ class GraphViewsTest : public QObject {
     QCOMPARE(Pixel(image, 320, 45), kWhite);
     QVERIFY(host.Messages.empty());
     QVERIFY(!wb->Modified);
+
+    // Portrait: the horizontal axis runs from 50 to 250 at y 200.
+    view.resize(300, 400);
+    const QImage portrait = Capture(view);
+    Save(portrait, "scatter-portrait");
+    QCOMPARE(Pixel(portrait, 50, 200), kBlack);
+    QCOMPARE(Pixel(portrait, 250, 200), kBlack);
+    QCOMPARE(Pixel(portrait, 45, 200), kWhite);
+    QCOMPARE(Pixel(portrait, 255, 200), kWhite);
   }
 
   void scatter_plot_draws_each_curve_data() {
@@ -248,6 +257,8 @@ class GraphViewsTest : public QObject {
     scatter.resize(size);
     histogram.resize(size);
     groups.resize(size);
+    // A big window keeps the plot in its top-left 640 x 480: the origin stays at (320, 240).
+    QCOMPARE(Pixel(Capture(scatter), 320, 240), kBlack);
     QClipboard* clipboard = QGuiApplication::clipboard();
     for (const QImage& image : {Capture(scatter), Capture(histogram), Capture(groups)}) {
       clipboard->setImage(image);
