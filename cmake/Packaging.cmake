@@ -35,7 +35,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
 # The install test runs `cmake --install` on this tree: both programs must be
 # built before it, even when only the test program was asked for.
 if(TARGET packaging_tests)
-  target_compile_definitions(packaging_tests PRIVATE DALVORA_CMAKE_COMMAND="${CMAKE_COMMAND}")
+  target_compile_definitions(packaging_tests PRIVATE
+    DALVORA_CMAKE_COMMAND="${CMAKE_COMMAND}" DALVORA_VERSION="${PROJECT_VERSION}")
   foreach(program dalvora dalvora-batch)
     if(TARGET ${program})
       add_dependencies(packaging_tests ${program})
@@ -64,15 +65,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${PROJECT_DESCRIPTION}
- Dalvora is a desktop statistics package with a Japanese user interface for
- the small data sets of experiments: a data sheet of 30 columns by 300 rows,
- t tests, analyses of variance with Tukey, Scheffe and Bonferroni multiple
- comparisons, the chi-square test, rank tests, regression and curves, outlier
- tests and random allocation tables, each writing a plain-text report, with
- graphs, printing and its own workbook file (*.dlv).
- .
- The package also holds dalvora-batch, which runs the same analyses from the
- command line, and a few classic example data sets.")
+set(CPACK_PACKAGE_DESCRIPTION "Dalvora is a desktop statistics package with a Japanese user interface for
+the small data sets of experiments: a data sheet of 30 columns by 300 rows,
+t tests, analyses of variance with Tukey, Scheffe and Bonferroni multiple
+comparisons, the chi-square test, rank tests, regression and curves, outlier
+tests and random allocation tables, each writing a plain-text report, with
+graphs, printing and its own workbook file (*.dlv).
+
+The package also holds dalvora-batch, which runs the same analyses from the
+command line, and a few classic example data sets.")
 
 include(CPack)
