@@ -84,7 +84,8 @@ inline bool FuzzTextImport(std::string_view bytes) {
 }
 
 // First byte: anchor column; second: anchor row; third: bit 0 answers the
-// overwrite question, bit 1 fills the sheet first. The rest is the text.
+// overwrite question, bit 1 fills the sheet first, bit 2 takes the text as
+// the clipboard's UTF-8. The rest is the text.
 inline bool FuzzPaste(std::string_view bytes) {
   if (bytes.size() < 3) return true;
   const auto b = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -96,7 +97,7 @@ inline bool FuzzPaste(std::string_view bytes) {
   const int endCol = wb->SelEndCol, endRow = wb->SelEndRow;
   QuietHost host(b(2) & 1 ? Answer::Ok : Answer::Cancel);
   std::string_view text = bytes.substr(3);
-  bool pasted = PasteText(*wb, host, text);
+  bool pasted = b(2) & 4 ? PasteUtf8Text(*wb, host, text) : PasteText(*wb, host, text);
   if (!pasted && (wb->SelEndCol != endCol || wb->SelEndRow != endRow)) return false;
   if (pasted && !wb->Modified) return false;
   if (!WorkbookIsSound(*wb)) return false;

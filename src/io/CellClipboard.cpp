@@ -30,7 +30,9 @@ std::string CutSelection(Workbook& wb, Host& host) {
   return text;
 }
 
-bool PasteText(Workbook& wb, Host& host, std::string_view cp932) {
+namespace {
+
+bool Paste(Workbook& wb, Host& host, std::string_view cp932, bool utf8) {
   // The clipboard's text ends at its first NUL.
   size_t nul = cp932.find('\0');
   if (nul != std::string_view::npos) cp932 = cp932.substr(0, nul);
@@ -79,10 +81,23 @@ bool PasteText(Workbook& wb, Host& host, std::string_view cp932) {
     }
     const int col = c1 + static_cast<int>(j % cols);
     const int row = r1 + static_cast<int>(j / cols);
-    StoreField(wb.Columns[col], row, col >= 1 && row >= 1, field);
+    const bool dataCell = col >= 1 && row >= 1;
+    if (utf8 && !dataCell) {
+      int unmappable = 0;
+      wb.Columns[col].SetText(row, Utf8FieldToCell(field, unmappable).c_str());
+    } else {
+      // Plain numbers are ASCII, the same bytes in UTF-8 and CP932.
+      StoreField(wb.Columns[col], row, dataCell, field);
+    }
   }
   host.Repaint(Pane::Sheet);
   return true;
 }
+
+}  // namespace
+
+bool PasteText(Workbook& wb, Host& host, std::string_view cp932) { return Paste(wb, host, cp932, false); }
+
+bool PasteUtf8Text(Workbook& wb, Host& host, std::string_view utf8) { return Paste(wb, host, utf8, true); }
 
 }  // namespace dalvora

@@ -13,5 +13,10 @@ std::string CopySelectionText(const Workbook& wb);
 std::string CutSelection(Workbook& wb, Host& host);
 // Pastes at the current cell with the size check and the overwrite question.
 bool PasteText(Workbook& wb, Host& host, std::string_view cp932);
+// The same for the system clipboard's text in UTF-8. The shape is checked on
+// the UTF-8 bytes and only what the cells keep is converted to CP932, so a
+// huge text is refused or pasted in one scan; characters CP932 cannot hold
+// become "?".
+bool PasteUtf8Text(Workbook& wb, Host& host, std::string_view utf8);
 
 }  // namespace dalvora

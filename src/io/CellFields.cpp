@@ -47,4 +47,24 @@ bool StoreField(StatData& column, int row, bool dataCell, std::string_view field
   return valid;
 }
 
+std::string Utf8FieldToCell(std::string_view field, int& unmappable) {
+  size_t end = 0;
+  while (end < field.size() && field[end] != '\r' && field[end] != '\0') ++end;
+  field = field.substr(0, end);
+  std::string out;
+  size_t i = 0;
+  while (i < field.size()) {
+    unsigned char c = static_cast<unsigned char>(field[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (n > field.size() - i) n = field.size() - i;
+    int bad = 0;
+    std::string piece = Utf8ToCp932(field.substr(i, n), &bad);
+    if (out.size() + piece.size() > static_cast<size_t>(StatData::kMaxText)) break;
+    out += piece;
+    unmappable += bad;
+    i += n;
+  }
+  return out;
+}
+
 }  // namespace dalvora

@@ -1,6 +1,7 @@
 // Rules shared by the text import and Paste for fields of outside text.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace dalvora {
@@ -18,5 +19,11 @@ size_t Cp932PrefixLength(std::string_view text, size_t max);
 // bytes, then the number. Returns false (cell left empty) for a data cell
 // whose field is not a plain number.
 bool StoreField(StatData& column, int row, bool dataCell, std::string_view field);
+
+// A label field of UTF-8 text as the CP932 text of a cell: up to the first CR
+// or NUL, cut at 19 bytes between characters. `unmappable` counts the
+// characters of the kept part that became "?". Only the kept part is
+// converted, so a field of any length costs no more than its scan.
+std::string Utf8FieldToCell(std::string_view field, int& unmappable);
 
 }  // namespace dalvora

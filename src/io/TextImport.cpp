@@ -23,30 +23,6 @@ bool HasNonAscii(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-size_t Utf8Length(unsigned char c) {
-  return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-}
-
-// A label field of UTF-8 text as CP932, cut at 19 bytes between characters;
-// `unmappable` counts the characters of the stored part that became "?".
-std::string LabelFromUtf8(std::string_view field, int& unmappable) {
-  size_t end = 0;
-  while (end < field.size() && field[end] != '\r' && field[end] != '\0') ++end;
-  field = field.substr(0, end);
-  std::string out;
-  size_t i = 0;
-  while (i < field.size()) {
-    size_t n = std::min(Utf8Length(static_cast<unsigned char>(field[i])), field.size() - i);
-    int bad = 0;
-    std::string piece = Utf8ToCp932(field.substr(i, n), &bad);
-    if (out.size() + piece.size() > static_cast<size_t>(StatData::kMaxText)) break;
-    out += piece;
-    unmappable += bad;
-    i += n;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string_view ImportNotice() {
@@ -102,7 +78,7 @@ bool ImportTextBytes(Workbook& wb, Host& host, std::string_view bytes) {
       const int row = static_cast<int>(j);
       const bool dataCell = i >= 1 && j >= 1;
       if (!dataCell && utf8) {
-        std::string label = LabelFromUtf8(field, unmappable);
+        std::string label = Utf8FieldToCell(field, unmappable);
         column.SetText(row, label.c_str());
       } else if (!StoreField(column, row, dataCell, field) && dropped++ == 0) {
         firstCol = static_cast<int>(i);

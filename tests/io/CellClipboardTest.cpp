@@ -118,6 +118,22 @@ TEST(CellClipboard, RaggedRowsShiftLaterFieldsWithinTheBlock) {
   EXPECT_EQ("4", Cell(wb, 2, 2));
 }
 
+TEST(CellClipboard, Utf8PasteConvertsWhatTheCellsKeep) {
+  Workbook wb;
+  wb.SetCurrentCell(0, 0);
+  ScriptedHost host;
+  ASSERT_TRUE(PasteUtf8Text(wb, host, "名前\t身長😀\r\nＡ\t170\r\n行\t１"));
+  EXPECT_EQ(Sj("名前"), wb.Columns[0].CellText(0));
+  EXPECT_EQ("身長?", Cell(wb, 1, 0));
+  EXPECT_EQ("Ａ", Cell(wb, 0, 1));
+  EXPECT_EQ("170", Cell(wb, 1, 1));
+  EXPECT_EQ("", Cell(wb, 1, 2));  // a full-width digit is no plain number
+  Workbook label;
+  label.SetCurrentCell(0, 4);
+  ASSERT_TRUE(PasteUtf8Text(label, host, "あいうえおかきくけこ"));
+  EXPECT_EQ("あいうえおかきくけ", Cell(label, 0, 4));  // 18 bytes: no half character
+}
+
 TEST(CellClipboard, BigTextsAreRefusedOrPastedWithoutTrouble) {
   Workbook wb;
   ScriptedHost host;
