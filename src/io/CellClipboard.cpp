@@ -36,7 +36,10 @@ bool Paste(Workbook& wb, Host& host, std::string_view cp932, bool utf8) {
   // The clipboard's text ends at its first NUL.
   size_t nul = cp932.find('\0');
   if (nul != std::string_view::npos) cp932 = cp932.substr(0, nul);
-  if (cp932.empty()) return false;
+  if (cp932.empty()) {
+    host.Repaint(Pane::Sheet);
+    return false;
+  }
 
   // 64-bit counts: a text of many megabytes may hold more tabs than an int.
   const int64_t tabs = std::count(cp932.begin(), cp932.end(), '\t');

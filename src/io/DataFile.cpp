@@ -259,13 +259,12 @@ bool ReadDataFile(Workbook& wb, Host& host, const std::string& name) {
 
 bool WriteDataFile(Workbook& wb, Host& host, std::string& name) {
   WaitCursor wait(host);
-  std::string target = ForceDlvExtension(name);
+  name = ForceDlvExtension(name);
   std::string reason;
-  if (!WriteFileAtomically(target, DataFileBytes(wb), reason)) {
-    host.Tell(Format("ファイル「%s」を保存できませんでした。\n%s", target.c_str(), reason.c_str()));
+  if (!WriteFileAtomically(name, DataFileBytes(wb), reason)) {
+    host.Tell(Format("ファイル「%s」を保存できませんでした。\n%s", name.c_str(), reason.c_str()));
     return false;
   }
-  name = target;
   wb.Modified = false;
   wb.Untitled = false;
   return true;
