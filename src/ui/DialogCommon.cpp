@@ -1,9 +1,12 @@
 #include "ui/DialogCommon.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 
 #include "ui/Help.h"
@@ -70,8 +73,24 @@ void DialogCommon::AddOkCancelHelp(int okX, int okY, int cancelX, int cancelY, i
 
 void DialogCommon::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  WidenCutTexts();
   // Every opening starts in the middle, wherever the last one was dragged.
   CentreOnScreen();
+}
+
+// The units fit the texts in the face the dialogs were drawn for; another
+// face may need a little more room for a label or a check box text, which
+// it gets up to the dialog's right edge rather than being cut.
+void DialogCommon::WidenCutTexts() {
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!qobject_cast<QLabel*>(child) && !qobject_cast<QCheckBox*>(child) &&
+        !qobject_cast<QRadioButton*>(child))
+      continue;
+    const int wanted = child->sizeHint().width();
+    if (wanted <= child->width()) continue;
+    const int room = width() - 2 - child->x();
+    child->resize(qMax(child->width(), qMin(wanted, room)), child->height());
+  }
 }
 
 void DialogCommon::CentreOnScreen() {

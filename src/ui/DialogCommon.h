@@ -63,6 +63,7 @@ class DialogCommon : public QDialog {
 
  private:
   void CentreOnScreen();
+  void WidenCutTexts();
 
   int helpContext_;
   DialogUnits units_;

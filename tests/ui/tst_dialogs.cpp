@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -386,19 +387,37 @@ void DialogTests::every_dialog_is_grey_raised_centred_and_has_help_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<int>("context");
   QTest::addColumn<QSize>("units");
-  QTest::newRow("one factor") << QStringLiteral("onefactor") << 200 << QSize(194, 119);
-  QTest::newRow("one-way") << QStringLiteral("anova1") << 210 << QSize(257, 143);
-  QTest::newRow("two-way without repetition") << QStringLiteral("anova3") << 220 << QSize(257, 121);
-  QTest::newRow("two-way with repetition") << QStringLiteral("anova2") << 230 << QSize(257, 143);
-  QTest::newRow("random table") << QStringLiteral("random") << 240 << QSize(195, 92);
-  QTest::newRow("regression curve") << QStringLiteral("kyokusen") << 250 << QSize(207, 135);
-  QTest::newRow("two-factor column") << QStringLiteral("dataset") << 260 << QSize(194, 129);
+  QTest::addColumn<QString>("face");
+  struct Row {
+    const char* name;
+    const char* kind;
+    int context;
+    QSize units;
+  };
+  const Row rows[] = {
+      {"one factor", "onefactor", 200, {194, 119}},
+      {"one-way", "anova1", 210, {257, 143}},
+      {"two-way without repetition", "anova3", 220, {257, 121}},
+      {"two-way with repetition", "anova2", 230, {257, 143}},
+      {"random table", "random", 240, {195, 92}},
+      {"regression curve", "kyokusen", 250, {207, 135}},
+      {"two-factor column", "dataset", 260, {194, 129}},
+  };
+  // The desktop's own face, and a Japanese one whose Latin letters are narrow.
+  for (const char* face : {"", "IPAGothic"})
+    for (const Row& row : rows)
+      QTest::addRow("%s%s%s", row.name, *face ? ", " : "", face)
+          << QString::fromLatin1(row.kind) << row.context << row.units << QString::fromLatin1(face);
 }
 
 void DialogTests::every_dialog_is_grey_raised_centred_and_has_help() {
   QFETCH(QString, kind);
   QFETCH(int, context);
   QFETCH(QSize, units);
+  QFETCH(QString, face);
+  const QFont appFont = QApplication::font();
+  const auto restoreFont = qScopeGuard([&] { QApplication::setFont(appFont); });
+  if (!face.isEmpty()) QApplication::setFont(QFont(face, 10));
   Workbook wb;
   std::unique_ptr<DialogCommon> dialog;
   if (kind == u"onefactor") dialog = std::make_unique<OneFactorDialog>(wb, nullptr);
@@ -426,6 +445,13 @@ void DialogTests::every_dialog_is_grey_raised_centred_and_has_help() {
   QVERIFY(qAbs(frame.center().x() - area.center().x()) <= 1);
   QVERIFY(qAbs(frame.center().y() - area.center().y()) <= 1);
 
+  // No label or check box text is cut.
+  for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (qobject_cast<QLabel*>(child) || qobject_cast<QCheckBox*>(child) ||
+        qobject_cast<QRadioButton*>(child))
+      QVERIFY2(child->sizeHint().width() <= child->width(),
+               qPrintable(child->property("text").toString()));
+
   const QImage image = dialog->grab().toImage();
   const int w = image.width(), h = image.height();
   QCOMPARE(image.pixelColor(0, h / 2), QColor(Qt::white));
@@ -438,6 +464,8 @@ void DialogTests::every_dialog_is_grey_raised_centred_and_has_help() {
   QCOMPARE(ShownHelpPage(), HelpPage(context));
   QVERIFY(dialog->isVisible());  // help opens beside the dialog
   CloseHelp();
+  if (!face.isEmpty())
+    dialog->grab().save(OutputPath(QStringLiteral("dialog_%1_%2.png").arg(kind, face)));
   dialog->hide();
 }
 
