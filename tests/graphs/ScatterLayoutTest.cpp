@@ -3,6 +3,8 @@
 #include "ScriptedHost.h"
 #include "Sheet.h"
 #include "graphs/layout/GraphCommands.h"
+#include "graphs/layout/GroupGraphLayout.h"
+#include "graphs/layout/HistogramLayout.h"
 #include "graphs/layout/ScatterLayout.h"
 #include "model/Numbers.h"
 
@@ -244,6 +246,37 @@ TEST(ScatterView, CommandClearsTheCurveAndShowsTheView) {
   EXPECT_EQ(wb->Graphs.CurveType, GraphState::kNoCurve);
   wb->Graphs.SetCurveType(6);
   EXPECT_EQ(wb->Graphs.CurveType, 6);
+}
+
+
+// Extreme values and windows: every graph still lays out, with pixels an
+// int holds, and the curve loops end.
+TEST(GraphRobustness, ExtremeValuesAndTinyWindows) {
+  const test::ColumnTexts columns[] = {
+      {"", "1e308", "-1e308", "1"}, {"", "1e-300", "2e-300", "3e-300"}, {"", "0", "0", "5"},
+      {"", "-3", "-2", "-1"},       {"", "7", "7", "7"},                {"", "99999999999999999", "1", "2"},
+  };
+  const int sizes[][2] = {{0, 0}, {1, 1}, {99, 99}, {150, 150}, {2000, 50}};
+  for (const auto& x : columns)
+    for (const auto& y : columns) {
+      auto wb = Sheet({x, y, x, y, {"", "1", "2", "3", "4"}});
+      wb->ViewMode = kScatterView;
+      for (int c = 1; c <= 4; ++c) wb->GroupFlags[c] = 1;
+      for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) wb->TwoFactorGrid[i][j] = 1 + i + 2 * j;
+      for (const auto& size : sizes) {
+        for (int type = kLineType; type <= kReciprocalType; ++type) {
+          wb->Graphs.SetCurveType(type);
+          const ScatterPicture pic = PlanScatter(*wb, size[0], size[1]);
+          EXPECT_LE(pic.Curve.size(), 2000u);
+        }
+        for (int kind : {kTwoGroups, kOneFactor, kTwoFactors}) {
+          const GroupGraphLayout g = ComputeGroupLayout(*wb, kind, size[0], size[1]);
+          DrawGroupGraph(g, *wb, size[0], size[1]);
+        }
+        LayoutHistogram(CountHistogram(*wb, 1), size[0], size[1]);
+      }
+    }
 }
 
 }  // namespace
