@@ -24,15 +24,9 @@ QString LevelName(const char (&field)[Workbook::kNameSize]) {
   return FromCp932(std::string_view(field, strnlen(field, sizeof field)));
 }
 
-// The text area of the cell whose top left corner is (x, y).
-QRect TextRect(int x, int y) {
-  return QRect(QPoint(x + kInset, y + kInset), QPoint(x + W - kInset, y + H - kInset));
-}
-
+// Text wraps inside the cell whose top left corner is (x, y), kept off its lines.
 void DrawWrapped(QPainter& painter, int x, int y, const QString& text) {
-  const QRect r = TextRect(x, y);
-  // Right and bottom edges of the area are exclusive, as the grid lines are drawn on them.
-  painter.drawText(QRect(r.topLeft(), QSize(r.width() - 1, r.height() - 1)),
+  painter.drawText(QRect(x + kInset, y + kInset, W - 2 * kInset, H - 2 * kInset),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
