@@ -57,6 +57,7 @@ void ModalDriver::Poll() {
       dialog->reject();
     } else {
       dialog->selectFile(name);
+      if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(name);
       static_cast<QDialog*>(dialog)->accept();  // checks the name like the Open button
     }
     return;
@@ -67,7 +68,20 @@ void ModalDriver::Poll() {
   }
 }
 
-void SetUpProgramFonts() { InstallFontSubstitutions(); }
+namespace {
+QtMessageHandler previousHandler = nullptr;
+// The offscreen platform says so for every menu it cannot raise or grab;
+// that is noise, not a finding.
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
+  if (previousHandler) previousHandler(type, context, message);
+}
+}  // namespace
+
+void SetUpProgramFonts() {
+  InstallFontSubstitutions();
+  if (!previousHandler) previousHandler = qInstallMessageHandler(QuietHandler);
+}
 
 QString OutputPath(const QString& name) {
   QString dir = qEnvironmentVariable("DALVORA_TEST_OUTPUT");

@@ -1,0 +1,291 @@
+// The frame: menus and their enabling, accelerators, the clipboard commands,
+// context help, the title and the close query.
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include "UiTestSupport.h"
+#include "model/CommandTable.h"
+#include "model/Cp932.h"
+#include "model/Workbook.h"
+#include "ui/BackWindow.h"
+#include "ui/Help.h"
+#include "ui/SDIDecFrame.h"
+
+using namespace dalvora;
+using namespace dalvora::uitest;
+
+namespace {
+
+QMenu* MenuOf(SDIDecFrame& frame, int id) {
+  for (QAction* top : frame.menuBar()->actions())
+    if (top->menu() && top->menu()->actions().contains(frame.Action(id))) return top->menu();
+  return nullptr;
+}
+
+// Opens the menu that holds the command and clicks the item with the mouse.
+void ClickMenuItem(SDIDecFrame& frame, int id) {
+  QMenu* menu = MenuOf(frame, id);
+  QVERIFY(menu);
+  menu->popup(frame.mapToGlobal(QPoint(10, 10)));
+  QVERIFY(QTest::qWaitForWindowExposed(menu));
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(frame.Action(id)).center());
+  QTRY_VERIFY(!menu->isVisible());
+}
+
+}  // namespace
+
+class FrameTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<SDIDecFrame> frame_;
+  std::unique_ptr<ModalDriver> modal_;
+  Workbook& wb() { return frame_->Back()->Book(); }
+  QString Cell(int c, int r) { return QString::fromStdString(Cp932ToUtf8(wb().Columns[c].CellText(r))); }
+
+ private slots:
+  void initTestCase() { SetUpProgramFonts(); }
+  void init() {
+    modal_ = std::make_unique<ModalDriver>();
+    frame_ = std::make_unique<SDIDecFrame>();
+    frame_->resize(1000, 700);
+    frame_->show();
+    frame_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame_.get()));
+    QApplication::clipboard()->clear();
+  }
+  void cleanup() {
+    QCOMPARE(modal_->Unexpected, 0);
+    CloseHelp();
+    frame_.reset();
+    modal_.reset();
+  }
+
+  void menus_tool_bar_and_title_at_start() {
+    QCOMPARE(frame_->windowTitle(), QStringLiteral("Dalvora-新規"));
+    QStringList titles;
+    for (QAction* top : frame_->menuBar()->actions()) titles << top->text();
+    QCOMPARE(titles, QStringList({"ﾌｧｲﾙ(&F)", "編集(&E)", "統計(&S)", "相関(&C)", "ﾃﾞｰﾀ設定(&D)",
+                                  "ｸﾞﾗﾌ(&G)", "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"}));
+    QStringList file;
+    for (QAction* a : MenuOf(*frame_, cmd::New)->actions()) file << (a->isSeparator() ? "-" : a->text());
+    QCOMPARE(file, QStringList({"新規作成(&N)", "開く(&O)...", "-", "上書き保存(&S)",
+                                "名前を付けて保存(&A)...", "-", "統計結果をテキスト保存(&T)...", "-",
+                                "印刷(&P)...", "-", "終了(&X)\tAlt+F4"}));
+    QCOMPARE(frame_->Action(cmd::Copy)->shortcut(), QKeySequence("Ctrl+C"));
+    QCOMPARE(frame_->Action(cmd::Descriptive)->statusTip(), QStringLiteral("対象データ：選択された列"));
+    QCOMPARE(frame_->Action(cmd::SetX)->statusTip(), QString());
+    QStringList tools;
+    for (QAction* a : frame_->Tools()->actions())
+      tools << (a->isSeparator() ? QStringLiteral("-") : QString::number(frame_->Action(cmd::New) == a ? 24331 : 0));
+    QCOMPARE(frame_->Tools()->actions().size(), 9);
+    QVERIFY(frame_->Tools()->actions()[3]->isSeparator());
+    QVERIFY(frame_->Tools()->actions()[7]->isSeparator());
+    QCOMPARE(frame_->Tools()->actions()[8], frame_->Action(cmd::HelpContents));
+    QVERIFY(!frame_->Action(cmd::Paste)->icon().isNull());
+  }
+
+  void every_command_is_enabled_by_its_rule_in_every_view_data() {
+    QTest::addColumn<int>("view");
+    QTest::addColumn<bool>("clipboardText");
+    for (int v = kSheetView; v <= kTwoFactorView; ++v) {
+      QTest::newRow(qPrintable(QStringLiteral("view %1, empty clipboard").arg(v))) << v << false;
+      QTest::newRow(qPrintable(QStringLiteral("view %1, text on the clipboard").arg(v))) << v << true;
+    }
+  }
+  void every_command_is_enabled_by_its_rule_in_every_view() {
+    QFETCH(int, view);
+    QFETCH(bool, clipboardText);
+    if (clipboardText) QApplication::clipboard()->setText("1");
+    for (int r = 1; r <= 3; ++r)  // paired X and Y, so that the scatter view has a plot
+      for (int c = 1; c <= 2; ++c) wb().Columns[c].SetText(r, std::to_string(r + c).c_str());
+    frame_->Back()->ShowView(view);
+    // Written out apart from the command table, so that a slip there shows.
+    auto expected = [&](int id) {
+      switch (id) {
+        case 24322: case 105: case 123: return view == kSheetView;
+        case 24324: return view == kSheetView && clipboardText;
+        case 24323: return view != kTwoFactorView;
+        case 125: return view != kTwoFactorView;
+        case 103: return view != kScatterView;
+        case 127: return view != kHistogramView;
+        case 128: case 126: case 129: return view != kGroupGraphView;
+        case 104: return view != kSheetView;
+        case 130: return view != kResultView;
+        default: return true;
+      }
+    };
+    for (const MenuInfo& menu : Menus()) {
+      QMenu* shown = MenuOf(*frame_, menu.Items[0]);
+      shown->popup(frame_->mapToGlobal(QPoint(10, 10)));  // the rules are asked as it opens
+      QVERIFY(QTest::qWaitForWindowExposed(shown));
+      for (int id : menu.Items)
+        if (id != 0) QVERIFY2(frame_->Action(id)->isEnabled() == expected(id), qPrintable(QString::number(id)));
+      shown->close();
+    }
+  }
+
+  void accelerators_copy_cut_and_paste_cells_through_the_system_clipboard() {
+    wb().Columns[1].SetText(1, "1");
+    wb().Columns[2].SetText(1, Sj("体重").c_str());
+    wb().SetSelectionEnd(2, 1);
+    QTest::keyClick(frame_.get(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1\t体重\r\n"));
+    QTest::keyClick(frame_.get(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(Cell(1, 1), QString());
+    QVERIFY(wb().Modified);
+    wb().SetCurrentCell(3, 0);  // the label row takes any text
+    QTest::keyClick(frame_.get(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Cell(3, 0), QStringLiteral("1"));
+    QCOMPARE(Cell(4, 0), QStringLiteral("体重"));
+    wb().SetCurrentCell(3, 5);  // a data cell keeps numbers only
+    QTest::keyClick(frame_.get(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Cell(3, 5), QStringLiteral("1"));
+    QCOMPARE(Cell(4, 5), QString());
+    // The rule holds for the keys too: no paste outside the sheet.
+    frame_->Back()->ShowView(kResultView);
+    wb().SetCurrentCell(6, 6);
+    QTest::keyClick(frame_.get(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Cell(6, 6), QString());
+  }
+
+  void paste_over_data_asks_without_a_title_and_cancel_keeps_it() {
+    wb().Columns[1].SetText(2, "9");
+    wb().SetCurrentCell(1, 1);
+    QApplication::clipboard()->setText("1\t2\n3\t4");
+    modal_->Answers = {QMessageBox::Cancel};
+    ClickMenuItem(*frame_, cmd::Paste);
+    QCOMPARE(modal_->Boxes.size(), size_t(1));
+    QCOMPARE(modal_->Boxes[0].Text, QStringLiteral("貼り付ける領域にデータがあります。上書きしてよろしいですか。"));
+    QCOMPARE(modal_->Boxes[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(modal_->Boxes[0].Title, QStringLiteral("Dalvora"));  // the program's default caption
+    QCOMPARE(Cell(1, 2), QStringLiteral("9"));
+    QCOMPARE(QPoint(wb().SelEndCol, wb().SelEndRow), QPoint(1, 1));
+    modal_->Answers = {QMessageBox::Ok};
+    ClickMenuItem(*frame_, cmd::Paste);
+    QCOMPARE(Cell(1, 2), QStringLiteral("3"));
+    QCOMPARE(Cell(2, 2), QStringLiteral("4"));
+    QCOMPARE(QPoint(wb().SelEndCol, wb().SelEndRow), QPoint(2, 2));
+  }
+
+  void copy_of_results_is_the_buffer_with_an_html_table_beside_it() {
+    const std::string report = Sj("<<< 基本統計量 >>>\r\n-----\r\n項目\t値\r\n-----\r\nn\t3\r\n-----\r\n");
+    wb().Results.Append(report.c_str());
+    frame_->Back()->ShowView(kResultView);
+    ClickMenuItem(*frame_, cmd::Copy);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QCOMPARE(data->text(), QString::fromStdString(Cp932ToUtf8(report)));
+    const QString html = data->html();
+    QCOMPARE(html.count("<table"), 1);
+    QVERIFY(html.contains("<tr><td>項目</td><td>値</td></tr>"));
+    QVERIFY(html.contains("<tr><td>n</td><td>3</td></tr>"));
+    QVERIFY(html.contains("&lt;&lt;&lt; 基本統計量 &gt;&gt;&gt;"));
+    QVERIFY(!html.contains("-----"));
+  }
+
+  void menu_runs_descriptive_statistics_into_the_result_view() {
+    for (int r = 1; r <= 3; ++r) wb().Columns[1].SetText(r, std::to_string(r).c_str());
+    ClickMenuItem(*frame_, cmd::Descriptive);
+    QCOMPARE(wb().ViewMode, int(kResultView));
+    QVERIFY(QString::fromStdString(Cp932ToUtf8(wb().Results.Text())).startsWith("<<< 基本統計量 >>>"));
+    QVERIFY(wb().Modified);
+  }
+
+  void every_analysis_and_graph_command_runs_from_its_menu() {
+    for (int r = 1; r <= 6; ++r)
+      for (int c = 1; c <= 4; ++c) wb().Columns[c].SetText(r, std::to_string(r * c + (r % 3)).c_str());
+    for (int c = 1; c <= 3; ++c) wb().GroupFlags[c] = wb().GroupFlagsSaved[c] = 1;
+    const int ids[] = {101, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119,
+                       102, 120, 121, 122, 105, 123, 125, 103, 127, 128, 126, 129, 130};
+    for (int id : ids) {
+      modal_->Answers.assign(8, QMessageBox::Cancel);  // never save the old results
+      frame_->Back()->ShowView(kSheetView);
+      wb().SetCurrentCell(1, 1);
+      ClickMenuItem(*frame_, id);
+      QVERIFY2(wb().ViewMode >= kSheetView && wb().ViewMode <= kTwoFactorView, qPrintable(QString::number(id)));
+      QTest::qWait(5);
+    }
+    modal_->Unexpected = 0;  // option dialogs were refused on purpose
+  }
+
+  void context_help_shows_the_page_instead_of_running() {
+    wb().Columns[1].SetText(1, "4");
+    wb().Columns[1].SetText(2, "5");
+    QTest::keyClick(frame_->Back(), Qt::Key_F1, Qt::ShiftModifier);
+    QVERIFY(frame_->ContextHelpMode());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WhatsThisCursor);
+    ClickMenuItem(*frame_, cmd::Descriptive);
+    QVERIFY(!frame_->ContextHelpMode());
+    QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/101.html"));
+    QVERIFY(wb().Results.IsEmpty());
+    QCOMPARE(wb().ViewMode, int(kSheetView));
+    QVERIFY(!QApplication::overrideCursor());
+
+    // Esc leaves the mode; the next command runs.
+    frame_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame_.get()));
+    QTest::keyClick(frame_->Back(), Qt::Key_F1, Qt::ShiftModifier);
+    QTest::keyClick(frame_->Back(), Qt::Key_Escape);
+    QVERIFY(!frame_->ContextHelpMode());
+    QVERIFY(!QApplication::overrideCursor());
+    ClickMenuItem(*frame_, cmd::Descriptive);
+    QVERIFY(!wb().Results.IsEmpty());
+  }
+
+  void f1_and_the_help_menu_show_contents_and_help_on_help() {
+    QTest::keyClick(frame_->Back(), Qt::Key_F1);
+    QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/index.html"));
+    ClickMenuItem(*frame_, cmd::HelpOnHelp);
+    QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/howto.html"));
+    for (int context : {200, 210, 220, 230, 240, 250, 260})
+      QVERIFY2(HelpPage(context) != ":/help/index.html", qPrintable(QString::number(context)));
+    for (const CommandInfo& info : Commands())
+      if (info.Id != cmd::HelpContents)
+        QVERIFY2(HelpPage(info.Id) != ":/help/index.html", qPrintable(QString::number(info.Id)));
+  }
+
+  void closing_unmodified_asks_nothing() {
+    QVERIFY(frame_->close());
+    QVERIFY(modal_->Boxes.empty());
+  }
+
+  void close_query_paths_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("file");  // for the save dialog of Yes; empty cancels it
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("cancel keeps running") << int(QMessageBox::Cancel) << "" << false;
+    QTest::newRow("no discards") << int(QMessageBox::No) << "" << true;
+    QTest::newRow("yes, then a cancelled file dialog keeps running") << int(QMessageBox::Yes) << "" << false;
+    QTest::newRow("yes, then a name saves and closes") << int(QMessageBox::Yes) << "saved.dlv" << true;
+  }
+  void close_query_paths() {
+    QFETCH(int, answer);
+    QFETCH(QString, file);
+    QFETCH(bool, closes);
+    QTemporaryDir dir;
+    wb().Columns[1].SetText(1, "42");
+    wb().Modified = true;
+    modal_->Answers = {QMessageBox::StandardButton(answer)};
+    if (answer == QMessageBox::Yes) modal_->Files = {file.isEmpty() ? QString() : dir.filePath(file)};
+    QCOMPARE(frame_->close(), closes);
+    QCOMPARE(modal_->Boxes.front().Text, QStringLiteral("ファイルは変更されています。保存しますか。"));
+    QCOMPARE(modal_->Boxes.front().Title, QStringLiteral("Dalvora"));
+    QCOMPARE(modal_->Boxes.front().Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (!closes) {
+      QVERIFY(frame_->isVisible());
+      QCOMPARE(Cell(1, 1), QStringLiteral("42"));
+      QVERIFY(wb().Modified);
+    }
+    if (!file.isEmpty()) QVERIFY(QFile::exists(dir.filePath(file)));
+    modal_->Unexpected = answer == QMessageBox::Yes && file.isEmpty() ? 0 : modal_->Unexpected;
+  }
+};
+
+QTEST_MAIN(FrameTest)
+#include "tst_frame.moc"
