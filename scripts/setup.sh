@@ -11,6 +11,7 @@ packages=(
   locales poppler-utils xvfb xauth
   clang-14 libclang-rt-14-dev
   dpkg-dev file
+  desktop-file-utils
 )
 
 missing=()
