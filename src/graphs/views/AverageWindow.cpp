@@ -53,13 +53,13 @@ bool AverageWindow::Draw(QPainter& painter, const QSize& size) {
   for (const GroupStroke& s : pic.Strokes) DrawStroke(painter, s);
   for (const GroupStroke& s : pic.LegendMarks) DrawStroke(painter, s);
 
-  painter.setFont(MinchoFont(14, true));
+  painter.setFont(GraphFont(14, true));
   const int centred = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
   for (const GroupText& t : pic.Labels) painter.drawText(ToQRect(t.Box), centred, GraphText(t.Text));
   for (const GroupText& t : pic.Legend)
     painter.drawText(ToQRect(t.Box), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
                      GraphText(t.Text));
-  painter.setFont(MinchoFont(16, true));
+  painter.setFont(GraphFont(16, true));
   painter.drawText(ToQRect(pic.Title.Box), centred, GraphText(pic.Title.Text));
   painter.restore();
   return pic.TooFewGroups && !toldTooFew_;

@@ -4,7 +4,7 @@
 
 namespace dalvora {
 
-QFont MinchoFont(int pixelHeight, bool halfWidthName) {
+QFont GraphFont(int pixelHeight, bool halfWidthName) {
   QFont font;
   if (halfWidthName)
     font.setFamilies({QStringLiteral("MS明朝"), QStringLiteral("ＭＳ明朝")});

@@ -15,7 +15,7 @@ namespace dalvora {
 // The program's Mincho face at a pixel height. The graph titles name the face
 // in half-width letters; the full-width name follows as a fallback so both
 // land on the Mincho face the desktop substitutes.
-QFont MinchoFont(int pixelHeight, bool halfWidthName);
+QFont GraphFont(int pixelHeight, bool halfWidthName);
 
 // A UTF-8 text of the core, with CR LF line ends, as Qt draws it.
 QString GraphText(const std::string& utf8);

@@ -26,7 +26,7 @@ void HisoWindow::PaintTo(QPainter& painter, const QSize& size) {
 
   painter.setPen(Qt::black);
   painter.setBrush(Qt::NoBrush);
-  painter.setFont(MinchoFont(16, true));
+  painter.setFont(GraphFont(16, true));
   painter.drawText(ToQRect(bars.TitleBox), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
                    GraphText(HistogramTitle(wb_, wb_.CurrentCol)));
   painter.restore();

@@ -53,7 +53,7 @@ void ScatterWindow::Draw(QPainter& painter, const QSize& size, const ScatterPict
 
     for (const PixelLine& segment : pic.Curve) DrawPixelLine(painter, segment);
 
-    painter.setFont(MinchoFont(14, false));
+    painter.setFont(GraphFont(14, false));
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs | Qt::TextDontClip;
     if (!pic.Equation.empty()) painter.drawText(ToQRect(pic.EquationBox), flags, GraphText(pic.Equation));
     if (!pic.Test.empty()) painter.drawText(ToQRect(pic.TestBox), flags, GraphText(pic.Test));
