@@ -92,9 +92,9 @@ constexpr EquationFormats kEquations[] = {
     {"y=%6.6f/x+%6.6f", "y=%6.6f/x", "y=%6.6f/x%6.6f"},
 };
 
-const char* kXNegative = "Xに設定された列に負の数があります。計算できません。";
-const char* kYNegative = "Yに設定された列に負の数があります。計算できません。";
-const char* kXZero = "Xに設定された列に0のﾃﾞｰﾀがあります。計算できません。";
+constexpr const char* kXNegative = "Xに設定された列に負の数があります。計算できません。";
+constexpr const char* kYNegative = "Yに設定された列に負の数があります。計算できません。";
+constexpr const char* kXZero = "Xに設定された列に0のﾃﾞｰﾀがあります。計算できません。";
 
 }  // namespace
 
@@ -180,8 +180,6 @@ ScatterFit FitScatterCurve(Workbook& wb, int type) {
   }
   return fit;
 }
-
-double CurveValue(int type, double a, double b, double x) { return FittedCurve(type, a, b)(x); }
 
 std::vector<PixelLine> CurveSegments(int type, double a, double b, const ScatterScale& s) {
   std::vector<PixelLine> out;

@@ -50,8 +50,6 @@ struct ScatterFit {
 // Fits curve `type`; the X and Y values are their texts' numbers again afterwards.
 ScatterFit FitScatterCurve(Workbook& wb, int type);
 
-// y of the curve at x, from the fit of the transformed values.
-double CurveValue(int type, double a, double b, double x);
 // The curve as the segments drawn inside the square -M..M.
 std::vector<PixelLine> CurveSegments(int type, double a, double b, const ScatterScale& scale);
 
