@@ -256,12 +256,12 @@ void WriteComparison(ResultText& out, const ComparisonSection& section) {
         ReportLine(out, "第%d列 v.s. 第%d列：%s\r\n", p.First, p.Second, mark);
       continue;
     }
+    // Label and mark go in one piece, so a full buffer never cuts them apart.
     switch (p.Kind) {
-      case PairKind::LevelA: ReportLine(out, "A%d v.s. A%d:", p.First, p.Second); break;
-      case PairKind::LevelB: ReportLine(out, "B%d v.s. B%d:", p.First, p.Second); break;
-      default: ReportLine(out, "第%d列 v.s. 第%d列:", p.First, p.Second); break;
+      case PairKind::LevelA: ReportLine(out, "A%d v.s. A%d:%s\r\n", p.First, p.Second, mark); break;
+      case PairKind::LevelB: ReportLine(out, "B%d v.s. B%d:%s\r\n", p.First, p.Second, mark); break;
+      default: ReportLine(out, "第%d列 v.s. 第%d列:%s\r\n", p.First, p.Second, mark); break;
     }
-    ReportLine(out, "%s\r\n", mark);
   }
   ReportLine(out, "\r\n");
 }

@@ -14,6 +14,7 @@
 #include "stats/Analyses.h"
 #include "stats/AnovaShared.h"
 #include "stats/OneWayAnova.h"
+#include "stats/StudentizedRange.h"
 
 namespace dalvora {
 namespace {
@@ -183,6 +184,54 @@ TEST(OneWayAnova, RepeatedMeasuresAtExactlyFivePercent) {
                     "誤差変動\tSE= 1.000\t2\tVE= 0.500\r\n\r\n"
                     "有意水準5%有意差なし 1%有意差なし\r\n\r\n"
                     "有意水準5%で有意差がないため、多重比較はおこないません。\r\n\r\n");
+}
+
+TEST(OneWayAnova, TukeyBeyondTenGroupsUsesTheRangeDistribution) {
+  // Eleven groups j, j + 1, j + 2 (j = 1..11): VE = 1 on 22 df, F = 22, far
+  // beyond 1 %. Tukey needs Q(11, 11 * (3 - 1)), past the tables.
+  std::vector<test::ColumnTexts> columns;
+  for (int j = 1; j <= 11; ++j)
+    columns.push_back({"", std::to_string(j), std::to_string(j + 1), std::to_string(j + 2)});
+  auto wb = Sheet(columns);
+  for (int c = 1; c <= 11; ++c) wb->GroupFlags[c] = 1;
+  ScriptedHost host;
+  ASSERT_EQ(Run109(*wb, host, [](OneWaySettings& s) { Ticks(s, 1, 0, 0); }), Outcome::Reported);
+  const OneWayResult r = ComputeOneWay(*wb, wb->Options.OneWay);
+  ASSERT_EQ(r.Comparisons.size(), 1u);
+  const PairVerdict& first = r.Comparisons[0].Pairs[0];
+  EXPECT_NEAR(first.Critical5, StudentizedRangeUpperPoint(0.05, 11, 22), 1e-12);
+  EXPECT_GT(first.Critical5, 4.9);  // above Q(10, 24) = 4.9152
+  // Neighbours differ by 1: T = 1 / sqrt(2/3 / 2) = 1.73, no difference;
+  // groups 1 and 11 differ by 10: T = 17.3.
+  EXPECT_EQ(first.Mark, Verdict::None);
+  EXPECT_EQ(r.Comparisons[0].Pairs[9].Mark, Verdict::OnePercent);
+  const std::string text = Cp932ToUtf8(wb->Results.View());
+  EXPECT_NE(text.find("第1列 v.s. 第11列:**\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("999"), std::string::npos);
+  EXPECT_GE(host.WaitCursorShown, 1);
+  EXPECT_EQ(host.WaitCursorDepth, 0);
+}
+
+TEST(OneWayAnova, ThirtyGroupsOverflowTheBufferAtALineEnd) {
+  std::vector<test::ColumnTexts> columns;
+  for (int j = 1; j <= 30; ++j)
+    columns.push_back({"", std::to_string(j), std::to_string(j + 1), std::to_string(j + 3)});
+  auto wb = Sheet(columns);
+  for (int c = 1; c <= 30; ++c) wb->GroupFlags[c] = 1;
+  ScriptedHost host;
+  ASSERT_EQ(Run109(*wb, host, [](OneWaySettings& s) { Ticks(s, 1, 1, 1); }), Outcome::Reported);
+  EXPECT_TRUE(wb->Results.Truncated());
+  const std::string_view text = wb->Results.View();
+  const std::string_view notice = ResultText::TruncationNotice();
+  ASSERT_GT(text.size(), notice.size());
+  EXPECT_EQ(text.substr(text.size() - notice.size()), notice);
+  const std::string_view before = text.substr(0, text.size() - notice.size());
+  EXPECT_EQ(before.substr(before.size() - 2), "\r\n");
+  // The last whole line is a pair with its mark.
+  const std::string last = Cp932ToUtf8(before.substr(before.rfind(" v.s. ") - 8));
+  EXPECT_TRUE(last.find(":**\r\n") != std::string::npos || last.find(":*\r\n") != std::string::npos ||
+              last.find(":-\r\n") != std::string::npos)
+      << test::Visible(last);
 }
 
 TEST(OneWayAnova, EveryPBranchOfTheSourceLine) {
