@@ -26,6 +26,7 @@ TEST(HistogramCounting, ClassesAndCounts) {
       {"0 to 5, boundaries go to the lower class", {"", "0", "1", "2", "3", "4", "5"}, {2, 1, 1, 1, 1}},
       {"all equal", {"", "3", "3", "3", "3"}, {4, 0, 0, 0, 0}},
       {"gaps and text are not data", {"", "1", "", "x", "2", "3", "4"}, {1, 1, 0, 1, 1}},
+      {"a range beyond the largest double", {"", "-1e308", "0", "1", "1e308"}, {1, 0, 2, 0, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -19,7 +19,9 @@ HistogramTally CountHistogram(const Workbook& wb, int col) {
   const int n = wb.ColumnCount(col);
   h.Classes = HistogramClassCount(n);
   const double max = wb.ColumnMax(col), min = wb.ColumnMin(col);
-  const double w = (max - min) / h.Classes;
+  double w = (max - min) / h.Classes;
+  // Extremes near the ends of the double range overflow their difference.
+  if (!std::isfinite(w)) w = max / h.Classes - min / h.Classes;
   double bound[HistogramTally::kMaxClasses];  // bound[i] = b_i for i = 1..9
   for (int i = 1; i < HistogramTally::kMaxClasses; ++i) bound[i] = min + i * w;
   const StatData& column = wb.Columns[col];
