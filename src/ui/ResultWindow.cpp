@@ -45,8 +45,9 @@ int ResultWindow::TextBottom() const {
 }
 
 int ResultWindow::RangeY() const {
-  // Far enough that the last line can be brought to the top of the window.
-  return std::max(kMinRangeY, (TextBottom() + kUnitY - 1) / kUnitY);
+  // Far enough that the last line comes into view at the bottom of the window.
+  const int beyond = TextBottom() + 5 - viewport()->height();
+  return std::max(kMinRangeY, (beyond + kUnitY - 1) / kUnitY);
 }
 
 void ResultWindow::UpdateRanges() {

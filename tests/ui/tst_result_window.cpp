@@ -1,0 +1,113 @@
+// The result window: the report after command 101, wrapping, tabs, and a
+// vertical range that reaches the end of a long report.
+#include <QScrollBar>
+#include <QtTest>
+
+#include "UiTestSupport.h"
+#include "model/CommandTable.h"
+#include "model/Cp932.h"
+#include "model/Workbook.h"
+#include "ui/BackWindow.h"
+#include "ui/ResultWindow.h"
+#include "ui/SheetWindow.h"
+#include "ui/UiText.h"
+
+using namespace dalvora;
+using namespace dalvora::uitest;
+
+class ResultWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<BackWindow> back_;
+  std::unique_ptr<ModalDriver> modal_;
+  Workbook& wb() { return back_->Book(); }
+  ResultWindow* results() { return back_->Results(); }
+  QImage Picture() { return results()->viewport()->grab().toImage(); }
+
+ private slots:
+  void initTestCase() { SetUpProgramFonts(); }
+  void init() {
+    modal_ = std::make_unique<ModalDriver>();
+    back_ = std::make_unique<BackWindow>();
+    back_->resize(900, 600);
+    back_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(back_.get()));
+  }
+  void cleanup() {
+    QCOMPARE(modal_->Unexpected, 0);
+    back_.reset();
+    modal_.reset();
+  }
+
+  void descriptive_statistics_report_fills_the_result_view() {
+    const char* values[] = {"12", "15", "9", "11", "14"};
+    wb().Columns[1].SetText(0, Sj("体重").c_str());
+    for (int r = 1; r <= 5; ++r) wb().Columns[1].SetText(r, values[r - 1]);
+    QVERIFY(back_->HandleCommand(cmd::Descriptive));
+    QCOMPARE(wb().ViewMode, int(kResultView));
+    QVERIFY(results()->isVisible());
+    QCOMPARE(results()->geometry(), QRect(0, 18, 900, 600 - 18));
+    QVERIFY(!back_->Sheet()->isVisible());
+    const QImage image = Picture();
+    QVERIFY(SavePicture(image, "result_after_101.png"));
+    QVERIFY(SavePicture(back_->grab().toImage(), "back_result_view.png"));
+    // Text starts at (5, 5) and stays inside the band up to x = 640.
+    QVERIFY(CountDark(image, QRect(5, 5, 200, 16)) > 30);
+    QCOMPARE(CountDark(image, QRect(0, 0, 5, image.height())), 0);
+    QCOMPARE(CountDark(image, QRect(641, 0, image.width() - 641, image.height())), 0);
+    QVERIFY(CountDark(image, QRect(5, 40, 600, 200)) > 200);
+    // The strip tells how to go back.
+    QCOMPARE(back_->StatusText(), QStringLiteral("Ｘ：第1列　Ｙ：第2列　Escでデータ入力画面に戻ります。"));
+  }
+
+  void long_lines_wrap_inside_the_band_and_tabs_expand() {
+    std::string line;
+    for (int i = 0; i < 40; ++i) line += "word ";
+    wb().Results.Append(("A\tB\r\n" + line + "\r\n").c_str());
+    back_->ShowView(kResultView);
+    const QImage image = Picture();
+    QVERIFY(SavePicture(image, "result_wrap_and_tab.png"));
+    const QFontMetrics metrics(MinchoFont(14));
+    const int lineHeight = metrics.height();
+    QCOMPARE(CountDark(image, QRect(641, 0, image.width() - 641, 200)), 0);
+    QVERIFY(CountDark(image, QRect(5, 5 + 2 * lineHeight, 300, lineHeight)) > 20);  // wrapped
+    // After the tab, "B" starts at the first tab stop, not beside "A".
+    const int stop = 5 + 8 * metrics.horizontalAdvance('x');
+    const QRect first(0, 5, 0, lineHeight);
+    QCOMPARE(CountDark(image, QRect(5 + metrics.horizontalAdvance('A') + 2, 5, stop - 8 - 5 - metrics.horizontalAdvance('A'), lineHeight)), 0);
+    QVERIFY(CountDark(image, QRect(stop, 5, metrics.horizontalAdvance('B'), lineHeight)) > 5);
+    Q_UNUSED(first);
+  }
+
+  void empty_buffer_shows_only_the_background() {
+    back_->ShowView(kResultView);
+    const QImage image = Picture();
+    QCOMPARE(CountDark(image, image.rect()), 0);
+    QCOMPARE(results()->RangeY(), ResultWindow::kMinRangeY);
+  }
+
+  void long_report_can_be_scrolled_to_its_end() {
+    std::string text;
+    for (int i = 1; i <= 400; ++i) text += "line " + std::to_string(i) + "\r\n";
+    wb().Results.Append(text.c_str());
+    back_->ShowView(kResultView);
+    QVERIFY(results()->RangeY() > ResultWindow::kMinRangeY);
+    QCOMPARE(results()->verticalScrollBar()->maximum(), results()->RangeY());
+    QVERIFY(results()->RangeY() * ResultWindow::kUnitY + results()->viewport()->height() >=
+            results()->TextBottom());
+    QTest::keyClick(back_.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(back_.get(), Qt::Key_Home);  // back to the left, on the last line
+    const QImage end = Picture();
+    QVERIFY(SavePicture(end, "result_long_end.png"));
+    QVERIFY(CountDark(end, end.rect()) > 0);  // the last lines are in view
+    QCOMPARE(results()->horizontalScrollBar()->maximum(), ResultWindow::kRangeX);
+    // One line step of the bar is one unit: 100 pixels.
+    results()->ScrollTo(0, 0);
+    results()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(results()->PositionY(), 1);
+  }
+};
+
+QTEST_MAIN(ResultWindowTest)
+#include "tst_result_window.moc"
