@@ -206,8 +206,17 @@ void BackPrintout::PrintScaledView(QPainter& painter) {
   } else {
     // The graph is laid out for the size it has on the screen, so that the
     // page shows the picture the user sees.
-    QSize size = back_.ActiveView()->size();
+    QWidget* view = back_.ActiveView();
+    QSize size = view->size();
     if (size.isEmpty()) size = QSize(w, std::max(1, h - BackWindow::kStripHeight));
+    // Texts drawn in the painter's own font get the window's font at its
+    // screen size: a size in points would grow with the printer's resolution
+    // on top of the scaling.
+    QFont font = view->font();
+    if (font.pixelSize() <= 0)
+      font.setPixelSize(std::max(1, qRound(font.pointSizeF() * view->logicalDpiY() / 72.0)));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
     back_.PaintGraphView(painter, size);
   }
   painter.restore();
