@@ -1,7 +1,9 @@
 #include "ui/SheetWindow.h"
 
 #include <QMouseEvent>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -46,6 +48,26 @@ int FrontCut(const char* text, int length, int keep) {
   int i = 0;
   while (i < drop) i += IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < length ? 2 : 1;
   return std::min(i, length);
+}
+
+// Laid-out cell texts for the screen, so that a repaint does not shape
+// every number again. Bounded: a sheet holds at most 9331 texts.
+QStaticText& ScreenText(const QString& text, const QFont& font) {
+  static QHash<QString, QStaticText> cache;
+  static QFont cachedFont;
+  if (cachedFont != font || cache.size() > 20000) {
+    cache.clear();
+    cachedFont = font;
+  }
+  auto it = cache.find(text);
+  if (it == cache.end()) {
+    QStaticText prepared(text);
+    prepared.setTextFormat(Qt::PlainText);
+    prepared.setPerformanceHint(QStaticText::AggressiveCaching);
+    prepared.prepare(QTransform(), font);
+    it = cache.insert(text, prepared);
+  }
+  return *it;
 }
 
 }  // namespace
@@ -181,9 +203,15 @@ void SheetWindow::DrawCellTexts(QPainter& painter, const Workbook& wb, const She
       const bool inverted = !printing && c >= wb.CurrentCol && c <= wb.SelEndCol &&
                             i >= wb.CurrentRow && i <= wb.SelEndRow &&
                             !(c == wb.CurrentCol && i == wb.CurrentRow);
-      painter.setPen(inverted ? Qt::white : Qt::black);
+      const QColor colour = inverted ? Qt::white : Qt::black;
+      if (painter.pen().color() != colour) painter.setPen(colour);
       const int top = i * h + (h - t) / 2 - vs;
-      painter.drawText(right - 2 - metrics.horizontalAdvance(shown), top + metrics.ascent(), shown);
+      if (printing) {
+        painter.drawText(right - 2 - metrics.horizontalAdvance(shown), top + metrics.ascent(), shown);
+      } else {
+        const QStaticText& laidOut = ScreenText(shown, painter.font());
+        painter.drawStaticText(QPointF(right - 2 - laidOut.size().width(), top), laidOut);
+      }
     }
   }
   painter.setFont(saved);
