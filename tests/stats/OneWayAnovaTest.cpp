@@ -249,6 +249,37 @@ TEST(OneWayAnova, EveryPBranchOfTheSourceLine) {
   }
 }
 
+TEST(OneWayAnova, JudgementOfEachOutcome) {
+  struct Case {
+    double P;
+    std::string Tail;
+  };
+  const Case cases[] = {
+      {0.005, "FA= 4.000**\tp=0.0050\r\n誤差変動\tSE=10.000\t10\tVE= 1.000\r\n\r\n有意水準5%有意差あり 1%有意差あり\r\n\r\n"},
+      {0.01, "FA= 4.000*\tp=0.0100\r\n誤差変動\tSE=10.000\t10\tVE= 1.000\r\n\r\n有意水準5%有意差あり 1%有意差なし\r\n\r\n"},
+      {0.05, "FA= 4.000\tp=0.0500\r\n誤差変動\tSE=10.000\t10\tVE= 1.000\r\n\r\n有意水準5%有意差なし 1%有意差なし\r\n\r\n"
+             "有意水準5%で有意差がないため、多重比較はおこないません。\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    OneWayResult r;
+    r.Repeated = true;
+    r.Groups = {{4, "", 5, 0, 0, 0}};
+    r.SA = 8;
+    r.DfA = 2;
+    r.VA = 4;
+    r.FA = 4;
+    r.SE = 10;
+    r.DfE = 10;
+    r.VE = 1;
+    r.P = c.P;
+    ResultText out;
+    WriteOneWay(out, r);
+    EXPECT_REPORT(out.View(), "<<< 一元配置---Repeated measures >>>\r\n選択されたデータ\r\n第4列:\r\n\r\n" + kHeader +
+                                  "因子間変動\tSA= 8.000\t2\tVA=  4.00\t" + c.Tail)
+        << c.P;
+  }
+}
+
 TEST(OneWayAnova, CancelledDialogDoesNothing) {
   auto wb = UnequalGroups();
   ScriptedHost host;  // no dialog script: the dialog is cancelled

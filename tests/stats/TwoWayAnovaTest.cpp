@@ -80,6 +80,30 @@ TEST(TwoWayAnovaNoRep, RowComparisonsThenTheColumnNoComparisonLine) {
   EXPECT_NEAR(r.RowComparisons[0].Pairs[0].Critical5, 4.8956 * std::sqrt(r.VE / 3), 1e-12);
 }
 
+TEST(TwoWayAnovaNoRep, RowsNotSignificantAndColumnsAtExactlyOnePercent) {
+  NoRepResult r;
+  r.C1 = 1, r.R1 = 1, r.C2 = 3, r.R2 = 3;
+  r.SR = 1, r.SC = 8, r.SE = 2, r.DfR = 2, r.DfC = 2, r.DfE = 4;
+  r.VR = 0.5, r.VC = 4, r.VE = 0.5, r.FR = 1, r.FC = 8;
+  r.PR = 0.05;
+  r.PC = 0.01;
+  ComparisonSection s;
+  s.Method = CompareMethod::Scheffe;
+  s.Form = SectionForm::ColumnFactor;
+  s.Pairs = {{PairKind::Column, 1, 2, 0, 0, 0, Verdict::FivePercent}};
+  r.ColumnComparisons = {s};
+  ResultText out;
+  WriteNoRep(out, r);
+  EXPECT_REPORT(out.View(), "<<< 二元配置 >>>\r\n選択されたセル範囲C1R1-C3R3\r\n\r\n" + kHeader +
+                                "全体変動\tS=11.000\t8\r\n"
+                                "因子間変動(行)\tSA= 1.000\t2\tVA= 0.500\tFA= 1.000\tp=0.0500\r\n"
+                                "因子間変動(列)\tSB= 8.000\t2\tVB= 4.000\tFB= 8.000*\tp=0.0100\r\n"
+                                "誤差変動\tSE= 2.000\t4\tVE= 0.500\r\n\r\n"
+                                "行方向の因子間に有意水準５％で有意差がないため、多重比較はおこないません。\r\n\r\n"
+                                "[Scheffeの方法：列方向の因子]\r\n" +
+                                kLegend + "第1列 v.s. 第2列：*\r\n\r\n");
+}
+
 TEST(TwoWayAnovaNoRep, ChecksComeBeforeTheDialog) {
   struct Case {
     const char* Name;
