@@ -11,6 +11,10 @@ namespace {
 // Upper 5 % and 1 % points of the studentized range, four decimals, rows by
 // df (1 to 10, 12 to 20 by twos, 24, 30, 40, 60, 120, infinity), columns by the
 // number of means k = 2, 3, 4, 5, 6, 8, 10.
+// The integration below wants pi to full precision, unlike the F and
+// chi-square series with their rounded kApproxPi.
+constexpr double kPi = 3.14159265358979323846;
+
 constexpr int kTableRows = 21;
 constexpr int kTableCols = 7;
 constexpr int kRowDf[kTableRows] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20, 24, 30, 40, 60, 120, 0};
@@ -84,9 +88,8 @@ constexpr int kNodes = 16;
 struct GaussLegendre {
   double X[kNodes], W[kNodes];
   GaussLegendre() {
-    constexpr double pi = 3.14159265358979323846;
     for (int i = 0; i < kNodes; ++i) {
-      double x = std::cos(pi * (i + 0.75) / (kNodes + 0.5)), dp = 0;
+      double x = std::cos(kPi * (i + 0.75) / (kNodes + 0.5)), dp = 0;
       for (int iter = 0; iter < 100; ++iter) {
         double p0 = 1, p1 = x;
         for (int n = 2; n <= kNodes; ++n) {
@@ -134,7 +137,7 @@ struct InnerNodes {
   InnerNodes() {
     const GaussLegendre& g = Rule();
     const double width = 2 * kInnerEdge / kInnerPanels, half = width / 2;
-    const double norm = 1 / std::sqrt(2 * 3.14159265358979323846);
+    const double norm = 1 / std::sqrt(2 * kPi);
     int n = 0;
     for (int p = 0; p < kInnerPanels; ++p) {
       const double mid = -kInnerEdge + (p + 0.5) * width;
@@ -188,7 +191,7 @@ double StudentizedRangeUpperTail(double q, int k, int df) {
   auto logDensity = [&](double u) { return logConst + nu * u - nu * std::exp(2 * u) / 2; };
   auto logBound = [&](double u) {
     return logDensity(u) + std::log(static_cast<double>(k)) +
-           (k - 1) * (std::log(q) + u - 0.5 * std::log(2 * 3.14159265358979323846));
+           (k - 1) * (std::log(q) + u - 0.5 * std::log(2 * kPi));
   };
   auto edge = [](auto&& f, double inner, double outer) {
     for (int i = 0; i < 100; ++i) {
