@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "model/Workbook.h"
+#include "print/PrintAbortDialog.h"
 #include "ui/BackWindow.h"
 #include "ui/SheetWindow.h"
 #include "ui/UiText.h"
@@ -47,7 +49,7 @@ class PrinterHolder : public QObject {
   QPrinter Printer;
 };
 
-enum class JobResult { Printed, NothingToPrint, PrinterFailed };
+enum class JobResult { Printed, NothingToPrint, PrinterFailed, Cancelled };
 
 // The pages of the chosen range that exist, in the chosen order.
 std::vector<int> PagesToPrint(const QPrinter& printer, int pageCount) {
@@ -59,7 +61,7 @@ std::vector<int> PagesToPrint(const QPrinter& printer, int pageCount) {
   return pages;
 }
 
-JobResult RunJob(QPrinter& printer, BackWindow& back) {
+JobResult RunJob(QPrinter& printer, BackWindow& back, const std::function<bool(int)>& beforePage) {
   BackPrintout printout(back);
   printout.SetPrintParams(printer);
   const std::vector<int> pages = PagesToPrint(printer, printout.PageCount());
@@ -73,19 +75,23 @@ JobResult RunJob(QPrinter& printer, BackWindow& back) {
   const bool collate = printer.collateCopies();
   bool first = true;
   auto send = [&](int page) {
+    if (beforePage && !beforePage(page)) return false;
     if (!first) printer.newPage();
     first = false;
     printout.PrintPage(painter, page);
+    return true;
   };
+  bool sent = true;
   if (collate) {
-    for (int copy = 0; copy < copies; ++copy)
-      for (int page : pages) send(page);
+    for (int copy = 0; sent && copy < copies; ++copy)
+      for (size_t i = 0; sent && i < pages.size(); ++i) sent = send(pages[i]);
   } else {
-    for (int page : pages)
-      for (int copy = 0; copy < copies; ++copy) send(page);
+    for (size_t i = 0; sent && i < pages.size(); ++i)
+      for (int copy = 0; sent && copy < copies; ++copy) sent = send(pages[i]);
   }
-  painter.end();
-  return JobResult::Printed;
+  if (!sent) printer.abort();
+  if (painter.isActive()) painter.end();
+  return sent ? JobResult::Printed : JobResult::Cancelled;
 }
 
 }  // namespace
@@ -230,8 +236,8 @@ QPrinter& KeptPrinter(BackWindow& back) {
   return (new PrinterHolder(&back))->Printer;
 }
 
-bool PrintCurrentViewTo(QPrinter& printer, BackWindow& back) {
-  return RunJob(printer, back) == JobResult::Printed;
+bool PrintCurrentViewTo(QPrinter& printer, BackWindow& back, const std::function<bool(int)>& beforePage) {
+  return RunJob(printer, back, beforePage) == JobResult::Printed;
 }
 
 bool PrintCurrentView(QWidget* parent, BackWindow& back) {
@@ -239,7 +245,14 @@ bool PrintCurrentView(QWidget* parent, BackWindow& back) {
   QPrintDialog dialog(&printer, parent);
   BackPrintout::GetDialogInfo(dialog, printer);
   if (dialog.exec() != QDialog::Accepted) return false;
-  const JobResult result = RunJob(printer, back);
+  // A file stands where a printer's port would be.
+  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+  const QString name = toFile ? QStringLiteral("PDF") : printer.printerName();
+  QString port = toFile ? printer.outputFileName() : QPrinterInfo::printerInfo(name).location();
+  if (port.isEmpty()) port = name;
+  PrintAbortDialog progress(parent, BackPrintout::Title(), name, port);
+  const JobResult result = RunJob(printer, back, [&](int page) { return progress.SetPage(page); });
+  progress.hide();
   if (result == JobResult::PrinterFailed)
     back.HostSeam().Tell("印刷を始められませんでした。プリンタの設定か出力ファイルの名前を確かめてください。");
   return result == JobResult::Printed;

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -76,7 +77,9 @@ bool PrintCurrentView(QWidget* parent, BackWindow& back);
 
 // The pages of the view shown, straight to the printer as it is set up (the
 // chosen page range, order and copies are honoured). False when no page was
-// sent: nothing to print, nothing in the range, or the printer would not start.
-bool PrintCurrentViewTo(QPrinter& printer, BackWindow& back);
+// sent: nothing to print, nothing in the range, the printer would not start,
+// or beforePage (told each page number before it is painted) said stop.
+bool PrintCurrentViewTo(QPrinter& printer, BackWindow& back,
+                        const std::function<bool(int page)>& beforePage = {});
 
 }  // namespace dalvora

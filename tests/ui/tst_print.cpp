@@ -1,10 +1,12 @@
 // Printing to PDF: the results page by page, every other view on one page
 // scaled to the paper, the print dialog and the printer kept for the run.
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
@@ -15,6 +17,7 @@
 #include "model/Cp932.h"
 #include "model/Workbook.h"
 #include "print/BackPrintout.h"
+#include "print/PrintAbortDialog.h"
 #include "ui/BackWindow.h"
 #include "ui/SheetGeometry.h"
 
@@ -109,6 +112,8 @@ class PrintDialogDriver : public QObject {
   int MinPage = 0, MaxPage = 0, FromPage = 0, ToPage = 0;
   QStringList Boxes;
   int Unexpected = 0;
+  bool StopPrinting = false;  // the abort dialog's button, when it shows
+  int AbortDialogsSeen = 0;
 
  private:
   void Poll() {
@@ -122,6 +127,9 @@ class PrintDialogDriver : public QObject {
       ToPage = dialog->toPage();
       if (AcceptPrint) dialog->accept();
       else dialog->reject();
+    } else if (auto* abort = qobject_cast<PrintAbortDialog*>(modal)) {
+      ++AbortDialogsSeen;
+      if (StopPrinting) abort->findChild<QPushButton*>()->click();
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       Boxes << box->text();
       box->reject();
@@ -448,6 +456,37 @@ class PrintTest : public QObject {
     QCOMPARE(driver_->PrintDialogs, 1);
     QVERIFY(!QFile::exists(path));
     QVERIFY(driver_->Boxes.isEmpty());
+  }
+
+  void stopping_the_job_sends_no_further_page() {
+    SetResults(130);
+    const QString path = FreshPdf(QStringLiteral("stopped"));
+    QPrinter printer;
+    SetUpPdf(printer, path);
+    SetPageForLines(printer, 60);
+    QList<int> told;
+    QVERIFY(!PrintCurrentViewTo(printer, *back_, [&](int page) {
+      told << page;
+      return page < 2;
+    }));
+    QCOMPARE(told, (QList<int>{1, 2}));
+    QVERIFY(PdfPages(path) <= 1);
+  }
+
+  void abort_dialog_shows_the_page_the_job_and_the_printer_and_stops() {
+    PrintAbortDialog dialog(back_.get(), BackPrintout::Title(), QStringLiteral("PDF"), QStringLiteral("out.pdf"));
+    QVERIFY(dialog.SetPage(3));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("印刷中"));
+    QCOMPARE(dialog.PageText(), QStringLiteral("印刷中  ページ 3"));
+    QStringList labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+    QVERIFY(labels.contains(QStringLiteral("'Dalvora'")));
+    QVERIFY(labels.contains(QStringLiteral("out.pdf に接続されたプリンタ PDF")));
+    QPushButton* cancel = dialog.findChild<QPushButton*>();
+    QCOMPARE(cancel->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+    cancel->click();
+    QVERIFY(dialog.Cancelled());
+    QVERIFY(!dialog.SetPage(4));
   }
 
   void a_printer_that_cannot_start_sends_nothing() {
