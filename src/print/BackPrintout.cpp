@@ -42,11 +42,13 @@ int LayOut(QTextLayout& layout, const QFontMetrics& metrics, int width) {
   return std::max(1, rows);
 }
 
-// The printer lives as a child of the window, so that it goes with it.
+// The printer lives as a child of the window, so that it goes with it. At
+// the printer's own resolution the results' line height is not rounded to
+// screen pixels.
 class PrinterHolder : public QObject {
  public:
   explicit PrinterHolder(QObject* parent) : QObject(parent) {}
-  QPrinter Printer;
+  QPrinter Printer{QPrinter::HighResolution};
 };
 
 enum class JobResult { Printed, NothingToPrint, PrinterFailed, Cancelled };

@@ -215,8 +215,7 @@ class FrameTest : public QObject {
   }
 
   void context_help_shows_the_page_instead_of_running() {
-    wb().Columns[1].SetText(1, "4");
-    wb().Columns[1].SetText(2, "5");
+    for (int r = 1; r <= 4; ++r) wb().Columns[1].SetText(r, std::to_string(r * 3).c_str());
     QTest::keyClick(frame_->Back(), Qt::Key_F1, Qt::ShiftModifier);
     QVERIFY(frame_->ContextHelpMode());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WhatsThisCursor);
