@@ -1,6 +1,7 @@
 #include "ui/DalvoraApp.h"
 
 #include <QMessageBox>
+#include <QScreen>
 #include <clocale>
 #include <exception>
 
@@ -23,6 +24,9 @@ DalvoraApp::~DalvoraApp() = default;
 
 int DalvoraApp::Run() {
   frame_ = std::make_unique<SDIDecFrame>();
+  // Without a window manager nobody maximizes the frame; it is given the
+  // screen's work area first so that it fills the screen all the same.
+  if (const QScreen* screen = primaryScreen()) frame_->setGeometry(screen->availableGeometry());
   frame_->showMaximized();
   return exec();
 }
