@@ -1,7 +1,6 @@
 #include "model/Report.h"
 
 #include <cstdarg>
-#include <mutex>
 #include <string_view>
 #include <unordered_map>
 
@@ -11,11 +10,14 @@
 namespace dalvora {
 namespace {
 
-// Report format strings are literals: convert each once.
+// Report formats are nearly all literals used over and over: convert each
+// text once. Keyed by the text, not its address, so a format built at run
+// time can never pick up another one's conversion.
 const std::string& Cp932Format(const char* format) {
-  thread_local std::unordered_map<const char*, std::string> cache;
-  auto it = cache.find(format);
-  if (it == cache.end()) it = cache.emplace(format, Sj(format)).first;
+  thread_local std::unordered_map<std::string, std::string> cache;
+  std::string key(format);
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, Sj(key)).first;
   return it->second;
 }
 
