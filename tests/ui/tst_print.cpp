@@ -341,6 +341,9 @@ class PrintTest : public QObject {
     QFETCH(int, view);
     QFETCH(bool, landscape);
     if (!HaveTool("pdftoppm")) QSKIP("pdftoppm (poppler-utils) is not installed");
+    // Narrower than the landscape paper's proportions: the height decides.
+    if (landscape) back_->resize(600, 600);
+    const int w = back_->width(), h = back_->height();
     test::SetColumn(wb(), 1, {1, 2, 3, 4, 5, 6, 7, 8});
     test::SetColumn(wb(), 2, {2.5, 3.1, 4.8, 5.2, 6.9, 7.1, 8.4, 9.9});
     test::SetCell(wb(), 1, 0, "身長");
@@ -360,13 +363,15 @@ class PrintTest : public QObject {
 
     const QImage page = RenderPage(path, 1, 50);
     QVERIFY(!page.isNull());
-    // The 900 x 600 client area fills the width of portrait paper, the height
-    // of landscape paper, from the top left corner, and nothing lies beyond it.
-    const double scale = std::min(double(page.width()) / kWindowWidth, double(page.height()) / kWindowHeight);
+    // The client area fills the width of portrait paper (900 x 600) or the
+    // height of landscape paper (600 x 600), from the top left corner, and
+    // nothing lies beyond it.
+    const double scale = std::min(double(page.width()) / w, double(page.height()) / h);
+    QCOMPARE(landscape, page.height() / double(h) < page.width() / double(w));
     const QPoint ink = InkExtent(page);
     QVERIFY2(ink.x() >= 0, "the page is blank");
-    QVERIFY(ink.x() <= kWindowWidth * scale + 1);
-    QVERIFY(ink.y() <= kWindowHeight * scale + 1);
+    QVERIFY(ink.x() <= w * scale + 1);
+    QVERIFY(ink.y() <= h * scale + 1);
     if (view == kSheetView) return;
     // A graph or the grid is the picture of the screen, scaled: it reaches as
     // far right and down as the same paint routine does in a window.
