@@ -18,9 +18,9 @@ install(FILES ${DALVORA_DATA_DIR}/icons/dalvora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${DALVORA_DATA_DIR}/icons/application-x-dalvora-workbook.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
+# What software centres show about the program.
 install(FILES ${DALVORA_DATA_DIR}/dalvora.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
-        OPTIONAL)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # --- manual pages, documents, examples ----------------------------------------
 file(GLOB DALVORA_MAN_PAGES CONFIGURE_DEPENDS ${DALVORA_DATA_DIR}/man/*.1)

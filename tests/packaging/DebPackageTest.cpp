@@ -59,7 +59,8 @@ TEST_F(DebPackage, CarriesTheProgramsAndTheDesktopFiles) {
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* path :
        {"./usr/bin/dalvora", "./usr/bin/dalvora-batch", "./usr/share/applications/dalvora.desktop",
-        "./usr/share/mime/packages/dalvora.xml", "./usr/share/icons/hicolor/48x48/apps/dalvora.png",
+        "./usr/share/mime/packages/dalvora.xml", "./usr/share/metainfo/dalvora.metainfo.xml",
+        "./usr/share/icons/hicolor/48x48/apps/dalvora.png",
         "./usr/share/icons/hicolor/scalable/apps/dalvora.svg",
         "./usr/share/icons/hicolor/48x48/mimetypes/application-x-dalvora-workbook.png",
         "./usr/share/man/man1/dalvora.1", "./usr/share/man/man1/dalvora-batch.1",

@@ -150,6 +150,14 @@ TEST_F(Installed, ExamplesAndReadmeInTheDocumentFolder) {
   EXPECT_GE(shipped, 4u);
 }
 
+TEST_F(Installed, SoftwareCentreEntryNamesTheDesktopEntryAndThisVersion) {
+  const std::string text = ReadWholeFile(Share() / "metainfo" / "dalvora.metainfo.xml");
+  EXPECT_NE(text.find("<launchable type=\"desktop-id\">dalvora.desktop</launchable>"), std::string::npos);
+  EXPECT_NE(text.find("<mediatype>application/x-dalvora-workbook</mediatype>"), std::string::npos);
+  EXPECT_NE(text.find("<release version=\"" DALVORA_VERSION "\""), std::string::npos)
+      << "data/dalvora.metainfo.xml lacks a release entry for " DALVORA_VERSION;
+}
+
 TEST_F(Installed, ManualPages) {
   for (const char* page : {"dalvora.1", "dalvora-batch.1"}) {
     const std::string text = ReadWholeFile(Share() / "man" / "man1" / page);
