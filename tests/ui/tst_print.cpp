@@ -325,19 +325,20 @@ class PrintTest : public QObject {
   }
 
   void every_other_view_gives_one_page_scaled_with_its_proportions_data() {
-    QTest::addColumn<int>("command");
+    QTest::addColumn<QList<int>>("commands");
     QTest::addColumn<int>("view");
     QTest::addColumn<bool>("landscape");
-    QTest::newRow("sheet") << int(cmd::SheetWindow) << int(kSheetView) << false;
-    QTest::newRow("histogram") << int(cmd::Histogram) << int(kHistogramView) << false;
-    QTest::newRow("scatter") << int(cmd::Scatter) << int(kScatterView) << false;
-    QTest::newRow("scatter on landscape paper") << int(cmd::Scatter) << int(kScatterView) << true;
-    QTest::newRow("group graph") << int(cmd::GroupGraphTwo) << int(kGroupGraphView) << false;
-    QTest::newRow("two-factor grid") << int(cmd::TwoFactorSetting) << int(kTwoFactorView) << false;
+    using Ids = QList<int>;
+    QTest::newRow("sheet") << Ids{cmd::SheetWindow} << int(kSheetView) << false;
+    QTest::newRow("histogram") << Ids{cmd::Histogram} << int(kHistogramView) << false;
+    QTest::newRow("scatter with its line") << Ids{cmd::Scatter, cmd::RegressionLine} << int(kScatterView) << false;
+    QTest::newRow("scatter on landscape paper") << Ids{cmd::Scatter} << int(kScatterView) << true;
+    QTest::newRow("group graph") << Ids{cmd::GroupGraphTwo} << int(kGroupGraphView) << false;
+    QTest::newRow("two-factor grid") << Ids{cmd::TwoFactorSetting} << int(kTwoFactorView) << false;
   }
 
   void every_other_view_gives_one_page_scaled_with_its_proportions() {
-    QFETCH(int, command);
+    QFETCH(QList<int>, commands);
     QFETCH(int, view);
     QFETCH(bool, landscape);
     if (!HaveTool("pdftoppm")) QSKIP("pdftoppm (poppler-utils) is not installed");
@@ -349,7 +350,7 @@ class PrintTest : public QObject {
     test::SetCell(wb(), 1, 0, "身長");
     test::SetCell(wb(), 2, 0, "体重");
     wb().SetCurrentCell(1, 1);
-    QVERIFY(back_->HandleCommand(command));
+    for (int id : commands) QVERIFY(back_->HandleCommand(id));
     QCOMPARE(back_->ViewMode(), view);
 
     const QString path = FreshPdf(QStringLiteral("view_%1%2").arg(view).arg(landscape ? "_landscape" : ""));
