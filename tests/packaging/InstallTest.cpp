@@ -139,6 +139,7 @@ TEST_F(Installed, IconsOfEveryHicolorSize) {
 TEST_F(Installed, ExamplesAndReadmeInTheDocumentFolder) {
   const fs::path doc = Share() / "doc" / "dalvora";
   EXPECT_TRUE(fs::exists(doc / "README.md"));
+  EXPECT_GT(PngSize(doc / "docs" / "screenshot.png").first, 0) << "the README's screenshot";
   size_t shipped = 0;
   for (const auto& entry : fs::directory_iterator(kSource / "examples")) {
     const std::string ext = entry.path().extension().string();
