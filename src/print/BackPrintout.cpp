@@ -9,7 +9,6 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "model/Workbook.h"
 #include "print/PrintAbortDialog.h"

@@ -1,7 +1,6 @@
 // Printing of the view shown: the results page by page, any other view on one page.
 #pragma once
 #include <QFont>
-#include <QRect>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -41,8 +40,6 @@ class BackPrintout {
   int PageCount() const { return pageCount_; }
   int LinesPerPage() const { return linesPerPage_; }
   int LineHeight() const { return lineHeight_; }
-  // Number of results lines (a last line without its line end counts too).
-  int LineCount() const { return static_cast<int>(lines_.size()); }
   // The results line (from 1) that opens a page; 0 outside the results view.
   int FirstLineOfPage(int page) const;
 

@@ -48,7 +48,7 @@ std::unique_ptr<QMessageBox> QtHost::MakeMessageBox(QWidget* parent, std::string
 bool QtHost::InsidePaint() {
   const QWidgetList widgets = QApplication::allWidgets();
   return std::any_of(widgets.begin(), widgets.end(),
-                     [](const QWidget* w) { return w->paintingActive(); });
+                     [](const QWidget* w) { return w->testAttribute(Qt::WA_WState_InPaintEvent); });
 }
 
 void QtHost::ShowLater(const QString& text, const QString& caption) {
