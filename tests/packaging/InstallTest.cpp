@@ -121,6 +121,17 @@ TEST_F(Installed, MimeDatabaseMapsDlvToTheWorkbookType) {
   EXPECT_NE(types.find("application/x-dalvora-workbook"), std::string::npos) << types;
 }
 
+// What a file manager consults on a double-click: the type's default program.
+TEST_F(Installed, DesktopDatabaseOpensWorkbooksWithDalvora) {
+  const std::string update = FindInPath("update-desktop-database");
+  if (update.empty()) GTEST_SKIP() << "update-desktop-database is not installed (Debian: desktop-file-utils)";
+  const fs::path applications = Share() / "applications";
+  ProcessResult r = RunProcess({update, applications.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string cache = ReadWholeFile(applications / "mimeinfo.cache");
+  EXPECT_NE(cache.find("application/x-dalvora-workbook=dalvora.desktop;"), std::string::npos) << cache;
+}
+
 TEST_F(Installed, IconsOfEveryHicolorSize) {
   const fs::path hicolor = Share() / "icons" / "hicolor";
   for (int size : kIconSizes) {
