@@ -429,6 +429,20 @@ class PrintTest : public QObject {
     QCOMPARE(CountColour(page, empty, 0xFFFFFF), empty.width() * empty.height());
   }
 
+  void sheet_page_starts_where_the_sheet_is_scrolled_to() {
+    if (!HaveTool("pdftotext")) QSKIP("pdftotext (poppler-utils) is not installed");
+    for (int r = 1; r <= 5; ++r) test::SetCell(wb(), 1, r, "r" + std::to_string(r));
+    test::SetCell(wb(), 2, 0, "label");
+    wb().ScrollY = 2 * wb().RowHeight;
+    back_->ShowView(kSheetView);
+    const QString path = FreshPdf(QStringLiteral("sheet_scrolled"));
+    QPrinter printer;
+    SetUpPdf(printer, path);
+    QVERIFY(PrintCurrentViewTo(printer, *back_));
+    const QStringList lines = PageLines(path, 1);
+    QCOMPARE(lines, (QStringList{"r2", "r3", "r4", "r5"}));
+  }
+
   void command_131_prints_through_the_dialog_to_a_file_with_the_printer_kept() {
     SetResults(3);
     const QString path = FreshPdf(QStringLiteral("through_dialog"));
