@@ -162,7 +162,7 @@ class PrintTest : public QObject {
   }
 
   // A page exactly tall enough for the given number of results lines.
-  void SetPageForLines(QPrinter& printer, int lines) {
+  bool SetPageForLines(QPrinter& printer, int lines) {
     BackPrintout probe(*back_);
     probe.SetPrintParams(printer);
     const int height = lines * probe.LineHeight() + probe.LineHeight() / 2;
@@ -172,7 +172,7 @@ class PrintTest : public QObject {
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     BackPrintout check(*back_);
     check.SetPrintParams(printer);
-    QCOMPARE(check.LinesPerPage(), lines);
+    return check.LinesPerPage() == lines;
   }
 
  private slots:
@@ -221,7 +221,7 @@ class PrintTest : public QObject {
     const QString path = FreshPdf(QStringLiteral("results_%1").arg(lines));
     QPrinter printer;
     SetUpPdf(printer, path);
-    SetPageForLines(printer, 60);
+    QVERIFY(SetPageForLines(printer, 60));
 
     BackPrintout printout(*back_);
     printout.SetPrintParams(printer);
@@ -254,7 +254,7 @@ class PrintTest : public QObject {
     const QString path = FreshPdf(QStringLiteral("results_wrapped"));
     QPrinter printer;
     SetUpPdf(printer, path);
-    SetPageForLines(printer, 60);
+    QVERIFY(SetPageForLines(printer, 60));
 
     BackPrintout printout(*back_);
     printout.SetPrintParams(printer);
@@ -290,7 +290,7 @@ class PrintTest : public QObject {
     const QString path = FreshPdf(QStringLiteral("results_range"));
     QPrinter printer;
     SetUpPdf(printer, path);
-    SetPageForLines(printer, 60);
+    QVERIFY(SetPageForLines(printer, 60));
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(from, to);
     printer.setPageOrder(lastFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
@@ -483,7 +483,7 @@ class PrintTest : public QObject {
     const QString path = FreshPdf(QStringLiteral("stopped"));
     QPrinter printer;
     SetUpPdf(printer, path);
-    SetPageForLines(printer, 60);
+    QVERIFY(SetPageForLines(printer, 60));
     QList<int> told;
     QVERIFY(!PrintCurrentViewTo(printer, *back_, [&](int page) {
       told << page;
