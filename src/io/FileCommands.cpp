@@ -33,6 +33,16 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+// The extension rule may turn the name the user gave (a text file just
+// imported, or a name typed in the dialog, which asked about that name only)
+// into another file that exists; that one is not replaced unasked.
+bool MayReplaceForcedName(Host& host, const std::string& path) {
+  std::string forced = ForceDlvExtension(path);
+  if (forced == path || !Exists(forced)) return true;
+  return host.Ask(Format("ファイル「%s」は既にあります。上書きしますか。", forced.c_str()), "Dalvora",
+                  Buttons::OkCancel) == Answer::Ok;
+}
+
 bool Load(Workbook& wb, Host& host, const std::string& path) {
   if (!LoadFile(wb, host, path)) return false;
   host.Repaint(Pane::All);
@@ -64,7 +74,7 @@ bool FileOpen(Workbook& wb, Host& host) {
 bool FileSave(Workbook& wb, Host& host) {
   if (wb.Untitled || wb.FileName.empty()) return FileSaveAs(wb, host);
   std::string name = wb.FileName;
-  if (!WriteDataFile(wb, host, name)) return false;
+  if (!MayReplaceForcedName(host, name) || !WriteDataFile(wb, host, name)) return false;
   wb.FileName = name;
   return true;
 }
@@ -72,14 +82,7 @@ bool FileSave(Workbook& wb, Host& host) {
 bool FileSaveAs(Workbook& wb, Host& host) {
   std::string path = wb.Untitled ? std::string() : wb.FileName;
   if (!host.ChooseFile(FileDialog::SaveData, path)) return false;
-  // The dialog asked about the name as chosen; when the extension rule makes
-  // it another file that exists, that one would be replaced unasked.
-  std::string forced = ForceDlvExtension(path);
-  if (forced != path && Exists(forced) &&
-      host.Ask(Format("ファイル「%s」は既にあります。上書きしますか。", forced.c_str()), "Dalvora",
-               Buttons::OkCancel) != Answer::Ok)
-    return false;
-  if (!WriteDataFile(wb, host, path)) return false;
+  if (!MayReplaceForcedName(host, path) || !WriteDataFile(wb, host, path)) return false;
   wb.FileName = path;
   return true;
 }

@@ -163,6 +163,19 @@ TEST_F(FileCommands, SaveAfterTextImportWritesBesideTheTextFile) {
   EXPECT_TRUE(FileSave(*wb, host));
   EXPECT_EQ("a,b\n1,2\n", ReadBytes(dir.Path("t.csv")));
   EXPECT_EQ("t.csv t.dlv", dir.Listing());
+  EXPECT_EQ(dir.Path("t.dlv"), wb->FileName);
+  EXPECT_EQ(1u, host.Messages.size());  // the import notice only
+}
+
+TEST_F(FileCommands, SaveAfterImportAsksBeforeReplacingAWorkbookOfTheSameName) {
+  WriteBytes(dir.Path("t.csv"), "a,b\n1,2\n");
+  WriteBytes(dir.Path("t.dlv"), "precious");
+  wb->Modified = false;
+  host.Files = {dir.Path("t.csv")};
+  ASSERT_TRUE(FileOpen(*wb, host));
+  EXPECT_FALSE(FileSave(*wb, host));  // the question is answered Cancel
+  EXPECT_EQ("precious", ReadBytes(dir.Path("t.dlv")));
+  EXPECT_EQ(dir.Path("t.csv"), wb->FileName);
 }
 
 TEST_F(FileCommands, SaveAsAsksBeforeReplacingAnotherFileThanTheChosenOne) {
