@@ -2,9 +2,12 @@
 
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <clocale>
 #include <exception>
 
+#include "io/FileCommands.h"
+#include "ui/BackWindow.h"
 #include "ui/SDIDecFrame.h"
 #include "ui/ToolIcons.h"
 #include "ui/UiText.h"
@@ -18,6 +21,9 @@ DalvoraApp::DalvoraApp(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationVersion(QStringLiteral(DALVORA_VERSION));
   setWindowIcon(ProgramIcon());
   InstallFontSubstitutions();
+  // Qt has taken its own options out of argv; what is left is the file the
+  // desktop hands over when a workbook is opened from the file manager.
+  if (argc > 1 && argv[1] && argv[1][0] != '-') startFile_ = argv[1];
 }
 
 DalvoraApp::~DalvoraApp() = default;
@@ -28,6 +34,13 @@ int DalvoraApp::Run() {
   // screen's work area first so that it fills the screen all the same.
   if (const QScreen* screen = primaryScreen()) frame_->setGeometry(screen->availableGeometry());
   frame_->showMaximized();
+  if (!startFile_.empty()) {
+    QTimer::singleShot(0, frame_.get(), [this] {
+      BackWindow* back = frame_->Back();
+      FileDrop(back->Book(), back->HostSeam(), startFile_);
+      back->RefreshViews();
+    });
+  }
   return exec();
 }
 

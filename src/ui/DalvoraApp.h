@@ -2,6 +2,7 @@
 #pragma once
 #include <QApplication>
 #include <memory>
+#include <string>
 
 namespace dalvora {
 
@@ -26,6 +27,7 @@ class DalvoraApp : public QApplication {
 
  private:
   std::unique_ptr<SDIDecFrame> frame_;
+  std::string startFile_;  // a workbook the desktop asked us to open
 };
 
 }  // namespace dalvora
