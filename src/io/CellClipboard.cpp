@@ -32,19 +32,20 @@ std::string CutSelection(Workbook& wb, Host& host) {
 
 namespace {
 
-bool Paste(Workbook& wb, Host& host, std::string_view cp932, bool utf8) {
+// `text` is CP932, or UTF-8 when utf8 is set.
+bool Paste(Workbook& wb, Host& host, std::string_view text, bool utf8) {
   // The clipboard's text ends at its first NUL.
-  size_t nul = cp932.find('\0');
-  if (nul != std::string_view::npos) cp932 = cp932.substr(0, nul);
-  if (cp932.empty()) {
+  size_t nul = text.find('\0');
+  if (nul != std::string_view::npos) text = text.substr(0, nul);
+  if (text.empty()) {
     host.Repaint(Pane::Sheet);
     return false;
   }
 
   // 64-bit counts: a text of many megabytes may hold more tabs than an int.
-  const int64_t tabs = std::count(cp932.begin(), cp932.end(), '\t');
-  const int64_t feeds = std::count(cp932.begin(), cp932.end(), '\n');
-  const int64_t rows = feeds + (cp932.back() != '\n' ? 1 : 0);
+  const int64_t tabs = std::count(text.begin(), text.end(), '\t');
+  const int64_t feeds = std::count(text.begin(), text.end(), '\n');
+  const int64_t rows = feeds + (text.back() != '\n' ? 1 : 0);
   const int64_t cols = tabs / rows + 1;
   const int c1 = wb.CurrentCol, r1 = wb.CurrentRow;
   if (c1 + cols - 1 > Workbook::kLastCol || r1 + rows - 1 > Workbook::kLastRow) {
@@ -76,10 +77,10 @@ bool Paste(Workbook& wb, Host& host, std::string_view cp932, bool utf8) {
   const int64_t fields = rows * cols;
   for (int64_t j = 0; j < fields; ++j) {
     std::string_view field;
-    if (pos < cp932.size()) {
+    if (pos < text.size()) {
       size_t end = pos;
-      while (end < cp932.size() && cp932[end] != '\t' && cp932[end] != '\n') ++end;
-      field = cp932.substr(pos, end - pos);
+      while (end < text.size() && text[end] != '\t' && text[end] != '\n') ++end;
+      field = text.substr(pos, end - pos);
       pos = end + 1;
     }
     const int col = c1 + static_cast<int>(j % cols);
