@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QToolBar>
 #include <QtTest>
 
@@ -247,6 +248,38 @@ class FrameTest : public QObject {
     for (const CommandInfo& info : Commands())
       if (info.Id != cmd::HelpContents)
         QVERIFY2(HelpPage(info.Id) != ":/help/index.html", qPrintable(QString::number(info.Id)));
+  }
+
+  void a_dropped_file_is_loaded_and_named_in_the_title() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("drop.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("label,weight\nA,61.5\n");
+    file.close();
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at(300, 300);
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(frame_.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(frame_.get(), &drop);
+    QTRY_COMPARE(Cell(1, 1), QStringLiteral("61.5"));
+    QCOMPARE(frame_->windowTitle(), QStringLiteral("Dalvora-") + path);
+    delete data;
+  }
+
+  void setting_x_and_y_shows_in_the_strip_at_once() {
+    wb().SetCurrentCell(4, 2);
+    ClickMenuItem(*frame_, cmd::SetX);
+    wb().SetCurrentCell(6, 2);
+    ClickMenuItem(*frame_, cmd::SetY);
+    QCOMPARE(frame_->Back()->StatusText(), QStringLiteral("Ｘ：第4列　Ｙ：第6列  Deleteでセルのデータを消去します。"));
+    wb().SetCurrentCell(0, 2);
+    ClickMenuItem(*frame_, cmd::SetX);
+    QCOMPARE(modal_->Texts(), QStringList({"ラベルの列はＸに設定できません。"}));
+    QCOMPARE(wb().XCol, 4);
   }
 
   void closing_unmodified_asks_nothing() {
