@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QWheelEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -103,6 +105,8 @@ void BackWindow::ApplyLayout() {
   place(average_, mode == kGroupGraphView, below);
   place(dataSet_, mode == kTwoFactorView, below);
   if (mode == kResultView) result_->Refresh();
+  // The input method is offered only where typing goes into a cell.
+  if (QInputMethod* im = QGuiApplication::inputMethod()) im->update(Qt::ImEnabled);
   update();
   emit StateChanged();
 }
@@ -339,6 +343,11 @@ QVariant BackWindow::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 bool BackWindow::focusNextPrevChild(bool) { return false; }  // Tab is a key of the sheet
+
+// The wheel over a header (or the strip) scrolls the sheet as well.
+void BackWindow::wheelEvent(QWheelEvent* event) {
+  if (wb_->ViewMode == kSheetView) QApplication::sendEvent(sheet_, event);
+}
 
 // ------------------------------------------------------------------ keys
 

@@ -79,6 +79,7 @@ class BackWindow : public QWidget {
   void inputMethodEvent(QInputMethodEvent* event) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   bool focusNextPrevChild(bool next) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void SheetKey(QKeyEvent* event);

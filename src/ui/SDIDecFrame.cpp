@@ -212,9 +212,10 @@ bool SDIDecFrame::eventFilter(QObject* watched, QEvent* event) {
   const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
   if (key->key() == Qt::Key_F1) {
     if (menu) {
-      // F1 on a highlighted menu item shows that item's help.
+      // F1 on a highlighted menu item shows that item's help: Enter chooses
+      // the item, which the context mode turns into its page.
       EnterContextHelp();
-      if (QAction* active = menu->activeAction()) QTimer::singleShot(0, active, &QAction::trigger);
+      QCoreApplication::postEvent(menu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
     } else if (mods == Qt::ShiftModifier) {
       EnterContextHelp();
     } else if (mods == Qt::NoModifier) {

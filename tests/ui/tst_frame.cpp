@@ -238,6 +238,19 @@ class FrameTest : public QObject {
     QVERIFY(!wb().Results.IsEmpty());
   }
 
+  void f1_on_a_highlighted_menu_item_shows_its_page() {
+    for (int r = 1; r <= 4; ++r) wb().Columns[1].SetText(r, std::to_string(r).c_str());
+    QMenu* menu = MenuOf(*frame_, cmd::Descriptive);
+    menu->popup(frame_->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    menu->setActiveAction(frame_->Action(cmd::Descriptive));
+    QTest::keyClick(menu, Qt::Key_F1);
+    QTRY_COMPARE(ShownHelpPage(), QStringLiteral(":/help/101.html"));
+    QVERIFY(wb().Results.IsEmpty());
+    QVERIFY(!frame_->ContextHelpMode());
+    QTRY_VERIFY(!menu->isVisible());
+  }
+
   void f1_and_the_help_menu_show_contents_and_help_on_help() {
     QTest::keyClick(frame_->Back(), Qt::Key_F1);
     QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/index.html"));
