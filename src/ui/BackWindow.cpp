@@ -326,6 +326,7 @@ void BackWindow::Backspace() {
 
 void BackWindow::inputMethodEvent(QInputMethodEvent* event) {
   if (!event->commitString().isEmpty()) TypeText(event->commitString());
+  sheet_->SetPreedit(wb_->ViewMode == kSheetView ? event->preeditString() : QString());
   event->accept();
 }
 

@@ -126,6 +126,32 @@ void SheetWindow::paintEvent(QPaintEvent* event) {
   if (wb_.ViewMode != kSheetView || event->rect().isEmpty()) return;
   painter.setClipRect(QRect(QPoint(0, 0), client));
   PaintTo(painter, client);
+  if (!preedit_.isEmpty()) DrawPreedit(painter);
+}
+
+void SheetWindow::SetPreedit(const QString& text) {
+  if (text == preedit_) return;
+  preedit_ = text;
+  update();
+}
+
+void SheetWindow::DrawPreedit(QPainter& painter) const {
+  const int c = wb_.CurrentCol, r = wb_.CurrentRow;
+  painter.setFont(MinchoFont(13));
+  const QFontMetrics metrics = painter.fontMetrics();
+  const QString typed = FromCp932(wb_.Columns[c].CellText(r));
+  const int composing = metrics.horizontalAdvance(preedit_);
+  const int width = std::max(ColumnRight(wb_, c) - ColumnLeft(wb_, c), metrics.horizontalAdvance(typed) + composing + 8);
+  // The composition may be wider than the cell; it grows to the left.
+  const QRect box(ColumnRight(wb_, c) - width, RowTop(wb_, r) + 2, width - 1, wb_.RowHeight - 3);
+  painter.fillRect(box, Qt::white);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawRect(box.adjusted(0, 0, -1, -1));
+  const int baseline = RowTop(wb_, r) + (wb_.RowHeight - metrics.height()) / 2 + metrics.ascent();
+  const int right = ColumnRight(wb_, c) - 2;
+  painter.drawText(right - composing, baseline, preedit_);
+  painter.drawLine(right - composing, baseline + 2, right, baseline + 2);
+  painter.drawText(right - composing - metrics.horizontalAdvance(typed), baseline, typed);
 }
 
 void SheetWindow::PaintTo(QPainter& painter, const QSize& size) const {

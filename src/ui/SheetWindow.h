@@ -49,6 +49,10 @@ class SheetWindow : public QWidget {
   QScrollBar* HorizontalBar() const { return hBar_; }
   QScrollBar* VerticalBar() const { return vBar_; }
   bool Selecting() const { return selecting_; }
+  // Text the input method is still composing, shown after the current
+  // cell's text until it is committed.
+  void SetPreedit(const QString& text);
+  QString Preedit() const { return preedit_; }
 
  signals:
   void HorizontallyScrolled();
@@ -67,6 +71,7 @@ class SheetWindow : public QWidget {
   void OnHorizontalAction(int action);
   void OnVerticalAction(int action);
   void PlaceScrollBars();
+  void DrawPreedit(QPainter& painter) const;
 
   Workbook& wb_;
   QScrollBar* hBar_;
@@ -74,6 +79,7 @@ class SheetWindow : public QWidget {
   int hThumb_ = 0;
   int vThumb_ = 0;
   bool selecting_ = false;
+  QString preedit_;
   int wheelX_ = 0;  // wheel angle not yet turned into a line step
   int wheelY_ = 0;
 };

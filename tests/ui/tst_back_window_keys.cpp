@@ -80,6 +80,20 @@ class BackWindowKeysTest : public QObject {
     QVERIFY(wb().Columns[col].TextLength(row) <= 19);
   }
 
+  void composing_text_shows_in_the_cell_until_it_is_committed() {
+    Go(0, 2);
+    QInputMethodEvent composing(QStringLiteral("にほん"), {});
+    QApplication::sendEvent(back_.get(), &composing);
+    QCOMPARE(back_->Sheet()->Preedit(), QStringLiteral("にほん"));
+    QCOMPARE(Cell(0, 2), QString());
+    const QImage image = back_->Sheet()->grab().toImage();
+    QVERIFY(SavePicture(image, "sheet_preedit.png"));
+    QVERIFY(CountDark(image, QRect(40, RowTop(wb(), 2) + 3, 44, 13)) > 20);
+    Commit(back_.get(), "日本");
+    QCOMPARE(back_->Sheet()->Preedit(), QString());
+    QCOMPARE(Cell(0, 2), QStringLiteral("日本"));
+  }
+
   void a_refused_letter_still_marks_the_workbook_modified() {
     Go(2, 2);
     QTest::keyClicks(back_.get(), "a");

@@ -156,6 +156,20 @@ class FrameTest : public QObject {
     QCOMPARE(Cell(6, 6), QString());
   }
 
+  void tool_bar_buttons_run_their_commands() {
+    wb().Columns[1].SetText(1, "3.5");
+    QWidget* copy = frame_->Tools()->widgetForAction(frame_->Action(cmd::Copy));
+    QWidget* paste = frame_->Tools()->widgetForAction(frame_->Action(cmd::Paste));
+    QVERIFY(copy && paste);
+    QVERIFY(!paste->isEnabled());  // nothing on the clipboard yet
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("3.5\r\n"));
+    QTRY_VERIFY(paste->isEnabled());
+    wb().SetCurrentCell(2, 1);
+    QTest::mouseClick(paste, Qt::LeftButton);
+    QCOMPARE(Cell(2, 1), QStringLiteral("3.5"));
+  }
+
   void paste_over_data_asks_without_a_title_and_cancel_keeps_it() {
     wb().Columns[1].SetText(2, "9");
     wb().SetCurrentCell(1, 1);
