@@ -58,7 +58,8 @@ SDIDecFrame::SDIDecFrame(BackWindow* client) : back_(client ? client : new BackW
     UpdateCommandStates();
     UpdateTitle();
   });
-  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &SDIDecFrame::UpdateCommandStates);
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &SDIDecFrame::ClipboardChanged);
+  clipboardText_ = BackWindow::ClipboardHasText();
   qApp->installEventFilter(this);
   UpdateTitle();
   UpdateCommandStates();
@@ -92,7 +93,7 @@ void SDIDecFrame::BuildMenus() {
       else menu->addAction(Action(id));
     }
     // Each enabling rule is asked again whenever its menu opens.
-    connect(menu, &QMenu::aboutToShow, this, &SDIDecFrame::UpdateCommandStates);
+    connect(menu, &QMenu::aboutToShow, this, &SDIDecFrame::ClipboardChanged);
   }
 }
 
@@ -145,10 +146,14 @@ void SDIDecFrame::UpdateLockIndicators() {
 
 void SDIDecFrame::UpdateTitle() { setWindowTitle(FromUtf8(FrameTitle(back_->Book()))); }
 
+void SDIDecFrame::ClipboardChanged() {
+  clipboardText_ = BackWindow::ClipboardHasText();
+  UpdateCommandStates();
+}
+
 void SDIDecFrame::UpdateCommandStates() {
   const int view = back_->ViewMode();
-  const bool text = BackWindow::ClipboardHasText();
-  for (const auto& [id, action] : actions_) action->setEnabled(IsCommandEnabled(id, view, text));
+  for (const auto& [id, action] : actions_) action->setEnabled(IsCommandEnabled(id, view, clipboardText_));
 }
 
 void SDIDecFrame::Dispatch(int id) {
@@ -158,7 +163,7 @@ void SDIDecFrame::Dispatch(int id) {
     return;
   }
   // The enabling rules hold for accelerators as well as for the menus.
-  if (!IsCommandEnabled(id, back_->ViewMode(), BackWindow::ClipboardHasText())) return;
+  if (!IsCommandEnabled(id, back_->ViewMode(), clipboardText_)) return;
   if (!back_->HandleCommand(id)) HandleFrameCommand(id);
   UpdateCommandStates();
   UpdateTitle();

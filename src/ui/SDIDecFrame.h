@@ -25,6 +25,7 @@ class SDIDecFrame : public QMainWindow {
   // first, then the frame's file and help commands.
   void Dispatch(int id);
   void UpdateCommandStates();
+  void ClipboardChanged();
   void UpdateTitle();
   void UpdateLockIndicators();
 
@@ -54,6 +55,9 @@ class SDIDecFrame : public QMainWindow {
   QLabel* num_ = nullptr;
   std::map<int, QAction*> actions_;
   bool contextHelp_ = false;
+  // Asking the clipboard may mean a round trip to another program, so its
+  // answer is kept until the clipboard changes or a menu opens.
+  bool clipboardText_ = false;
 };
 
 }  // namespace dalvora

@@ -90,6 +90,12 @@ class FrameTest : public QObject {
     QVERIFY(frame_->Tools()->actions()[7]->isSeparator());
     QCOMPARE(frame_->Tools()->actions()[8], frame_->Action(cmd::HelpContents));
     QVERIFY(!frame_->Action(cmd::Paste)->icon().isNull());
+    QVERIFY(SavePicture(frame_->grab().toImage(), "frame_start.png"));
+    QMenu* stats = MenuOf(*frame_, cmd::Descriptive);
+    stats->popup(frame_->mapToGlobal(QPoint(90, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(stats));
+    QVERIFY(SavePicture(stats->grab().toImage(), "menu_stats.png"));
+    stats->close();
   }
 
   void every_command_is_enabled_by_its_rule_in_every_view_data() {

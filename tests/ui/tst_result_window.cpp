@@ -80,6 +80,15 @@ class ResultWindowTest : public QObject {
     Q_UNUSED(first);
   }
 
+  void resizing_keeps_the_result_window_below_the_strip() {
+    back_->ShowView(kResultView);
+    back_->resize(700, 500);
+    QTRY_COMPARE(results()->geometry(), QRect(0, 18, 700, 482));
+    QCOMPARE(back_->Sheet()->geometry(), QRect(0, 0, 0, 0));
+    QVERIFY(!back_->Sheet()->isVisible());
+    QVERIFY(!back_->Corner()->isVisible());
+  }
+
   void empty_buffer_shows_only_the_background() {
     back_->ShowView(kResultView);
     const QImage image = Picture();
