@@ -11,6 +11,7 @@
 #include "ui/ResultWindow.h"
 #include "ui/SheetWindow.h"
 #include "ui/UiText.h"
+#include "ui/ZeroWindow.h"
 
 using namespace dalvora;
 using namespace dalvora::uitest;
