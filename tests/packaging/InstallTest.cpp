@@ -1,7 +1,10 @@
 // `cmake --install` into a scratch prefix puts everything a desktop needs in place.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -57,7 +60,12 @@ class Installed : public ::testing::Test {
   static void SetUpTestSuite() {
     folder_ = std::make_unique<TempFolder>();
     prefix_ = folder_->Dir() / "usr";
+    // ctest runs each test in a process of its own, all at once, and every
+    // install rewrites the build's install_manifest.txt: one at a time.
+    const int lock = open((kBuild / "packaging-install.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock >= 0) flock(lock, LOCK_EX);
     install_ = RunProcess({DALVORA_CMAKE_COMMAND, "--install", kBuild.string(), "--prefix", prefix_.string()});
+    if (lock >= 0) close(lock);
   }
   static void TearDownTestSuite() { folder_.reset(); }
 
