@@ -1,5 +1,7 @@
 #include "ui/Help.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QPointer>
 
@@ -8,7 +10,41 @@
 namespace dalvora {
 
 namespace {
+
 QPointer<HelpWindow> window;
+
+// A modal dialog blocks every window that is not its own, so the help that
+// its Help button opens lives with the dialog while the dialog is up, and
+// goes back to the main window when the dialog closes.
+class ReturnWhenDialogHides : public QObject {
+ public:
+  ReturnWhenDialogHides(QWidget* dialog, QWidget* home) : QObject(dialog), home_(home) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && watched == parent()) {
+      if (window && window->parentWidget() == parent()) {
+        const bool shown = window->isVisible();
+        const QRect where = window->geometry();
+        window->setParent(home_, Qt::Window);
+        window->setGeometry(where);
+        if (shown) window->show();
+      }
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> home_;
+};
+
+QWidget* MainWindowOf(QWidget* widget) {
+  QWidget* top = widget ? widget->window() : nullptr;
+  while (top && top->isModal() && top->parentWidget()) top = top->parentWidget()->window();
+  return top;
+}
+
 }  // namespace
 
 QString HelpPage(int context) {
@@ -21,7 +57,19 @@ QString HelpPage(int context) {
 }
 
 void ShowHelp(QWidget* parent, int context) {
-  if (!window) window = new HelpWindow(parent ? parent->window() : nullptr);
+  QWidget* modal = QApplication::activeModalWidget();
+  QWidget* owner = modal ? modal : MainWindowOf(parent);
+  if (!window) {
+    window = new HelpWindow(owner);
+  } else if (window->parentWidget() != owner) {
+    const QRect where = window->geometry();
+    window->setParent(owner, Qt::Window);
+    window->setGeometry(where);
+  }
+  if (modal) {
+    auto* back = new ReturnWhenDialogHides(modal, MainWindowOf(modal->parentWidget()));
+    modal->installEventFilter(back);
+  }
   window->ShowPage(HelpPage(context));
   window->show();
   window->raise();

@@ -1,5 +1,8 @@
 // The help window: every page is there, has a title, and its links lead to pages.
+#include <QDialog>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QtTest>
@@ -46,6 +49,23 @@ class HelpWindowTest : public QObject {
       QVERIFY2(page.contains("判定") && (page.contains("有意水準５％") || page.contains("有意水準5%")),
                qPrintable(QString::number(id)));
     }
+  }
+
+  void help_from_a_modal_dialog_is_usable_and_outlives_it() {
+    QWidget main;
+    main.show();
+    auto* dialog = new QDialog(&main);
+    QPointer<QWidget> helpParent;
+    QTimer::singleShot(0, dialog, [&] {
+      ShowHelp(dialog, 210);
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<HelpWindow*>(w) && w->isVisible()) helpParent = w->parentWidget();
+      dialog->accept();
+    });
+    dialog->exec();
+    QCOMPARE(helpParent.data(), static_cast<QWidget*>(dialog));
+    delete dialog;
+    QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/210.html"));
   }
 
   void window_goes_back_and_forward() {
