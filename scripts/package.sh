@@ -70,7 +70,7 @@ fi
 echo "the installed dalvora started and ran until stopped"
 
 # And away again: removing leaves neither the programs nor the type behind.
-in_root apt-get remove -y -qq dalvora >/dev/null 2>&1   # its word is checked below
+in_root apt-get remove -y -qq dalvora >/dev/null 2>&1   # judged by what it leaves, below
 if [ -e "$fresh_root/usr/bin/dalvora" ] || grep -q 'x-dalvora-workbook' "$fresh_root/usr/share/applications/mimeinfo.cache" \
    || [ -e "$fresh_root/usr/share/mime/application/x-dalvora-workbook.xml" ]; then
   echo "removing dalvora left files or registrations behind" >&2
