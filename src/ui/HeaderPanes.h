@@ -12,6 +12,6 @@ enum HeaderPane : int {
 
 constexpr int kHeaderHeight = 18;   // column header and status strip
 constexpr int kRowHeaderWidth = 42;
-const int kHeaderFontSize = 14;
+constexpr int kHeaderFontSize = 14;
 
 }  // namespace dalvora
