@@ -192,7 +192,8 @@ void SheetWindow::DrawSelection(QPainter& painter, const Workbook& wb) {
   // The anchor: a white cell inside a black border.
   const int right = ColumnRight(wb, c1);
   const int bottom = RowBottom(wb, r1);
-  fill(left + 1, top + 1, right - 2, bottom - 2, Qt::white);
+  // Its border is as thick as the single-cell frame on every side.
+  fill(left + 1, top + 1, right - 3, bottom - 3, Qt::white);
 }
 
 void SheetWindow::DrawGridLines(QPainter& painter, const Workbook& wb, const SheetArea& area) {

@@ -107,6 +107,10 @@ class SheetWindowTest : public QObject {
     QCOMPARE(Rgb(image, 86, 27), kBlack);
     QCOMPARE(Rgb(image, 87, 27), kBlack);
     QCOMPARE(Rgb(image, 100, 27), kWhite);
+    QCOMPARE(Rgb(image, 168, 27), kBlack);
+    QCOMPARE(Rgb(image, 169, 27), kBlack);
+    QCOMPARE(Rgb(image, 120, 34), kBlack);
+    QCOMPARE(Rgb(image, 120, 33), kWhite);
     QVERIFY(CountDark(image, QRect(140, 21, 28, 13)) > 5);
     // The text of cell (2,2) is white on black.
     QVERIFY(CountLight(image, QRect(225, 39, 28, 14)) > 5);
