@@ -115,10 +115,11 @@ inline bool FuzzPaste(std::string_view bytes) {
 inline bool FuzzCp932(std::string_view bytes) {
   if (!IsValidUtf8(Cp932ToUtf8(bytes))) return false;
   int bad = -1;
-  // glibc drops the invisible tag characters (U+E0000 to U+E007F) without a
-  // word, so an empty result is no fault; a count beyond the input would be.
+  // Every character of the input leaves at least one byte behind, mapped or
+  // replaced; none may vanish.
   std::string cp932 = Utf8ToCp932(bytes, &bad);
   if (bad < 0 || static_cast<size_t>(bad) > bytes.size()) return false;
+  if (!bytes.empty() && cp932.empty()) return false;
   return IsValidUtf8(Cp932ToUtf8(cp932));
 }
 

@@ -67,6 +67,33 @@ std::string Cp932ToUtf8(std::string_view cp932) {
   return out;
 }
 
+namespace {
+
+// glibc's CP932 table drops the tag characters U+E0000 to U+E007F without
+// an error; they are found first so that they are counted like any other
+// character CP932 cannot hold.
+bool IsTagCharacter(const unsigned char* p, size_t left) {
+  return left >= 4 && p[0] == 0xF3 && p[1] == 0xA0 && (p[2] == 0x80 || p[2] == 0x81) &&
+         (p[3] & 0xC0) == 0x80;
+}
+
+void ConvertPiece(Converter& conv, const char* in, size_t left, char replacement, std::string& out,
+                  int& bad) {
+  conv.Reset();
+  while (left > 0) {
+    int err = conv.Run(in, left, out);
+    if (err == 0) break;
+    size_t skip = Utf8SequenceLength(reinterpret_cast<const unsigned char*>(in), left);
+    out += replacement;
+    ++bad;
+    in += skip;
+    left -= skip;
+    conv.Reset();
+  }
+}
+
+}  // namespace
+
 std::string Utf8ToCp932(std::string_view utf8, int* unmappable, char replacement) {
   std::string out;
   out.reserve(utf8.size());
@@ -78,19 +105,17 @@ std::string Utf8ToCp932(std::string_view utf8, int* unmappable, char replacement
       else if ((c & 0xC0) != 0x80) { out += replacement; ++bad; }
     }
   } else {
-    conv.Reset();
-    const char* in = utf8.data();
-    size_t left = utf8.size();
-    while (left > 0) {
-      int err = conv.Run(in, left, out);
-      if (err == 0) break;
-      size_t skip = Utf8SequenceLength(reinterpret_cast<const unsigned char*>(in), left);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    size_t start = 0;
+    for (size_t i = 0; i + 3 < utf8.size(); ++i) {
+      if (!IsTagCharacter(bytes + i, utf8.size() - i)) continue;
+      ConvertPiece(conv, utf8.data() + start, i - start, replacement, out, bad);
       out += replacement;
       ++bad;
-      in += skip;
-      left -= skip;
-      conv.Reset();
+      i += 3;
+      start = i + 1;
     }
+    ConvertPiece(conv, utf8.data() + start, utf8.size() - start, replacement, out, bad);
   }
   if (unmappable) *unmappable = bad;
   return out;

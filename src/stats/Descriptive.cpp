@@ -1,5 +1,7 @@
 #include "stats/Descriptive.h"
 
+#include <string_view>
+
 #include "model/Host.h"
 #include "model/Report.h"
 #include "model/Workbook.h"
@@ -57,17 +59,18 @@ Outcome DescriptiveStatistics(Workbook& wb, Host& host) {
   }
   const DescriptiveResult d = Describe(wb, c);
   ResultText& out = wb.Results;
-  const char* rule = "----------------------------------------------------------------------------\r\n";
+  // The rules are plain ASCII and go in as they are.
+  const std::string_view rule = "----------------------------------------------------------------------------\r\n";
   ReportLine(out, "<<< 基本統計量 >>>\r\n");
   ReportLine(out, "第%d列：%s\r\n\r\n", c, wb.Columns[c].CellText(0));
-  ReportLine(out, rule);
+  out.Append(rule);
   ReportLine(out, "個数　\t\t平均値　\t最大値　\t最小値  \t中央値\r\n");
-  ReportLine(out, rule);
+  out.Append(rule);
   ReportLine(out, " %d\t\t%6.6f\t%6.6f\t%6.6f\t%6.6f\r\n", d.Count, d.Mean, d.Max, d.Min, d.Median);
   ReportLine(out, "----------------------------------------------------------------------------\r\n\r\n");
-  ReportLine(out, rule);
+  out.Append(rule);
   ReportLine(out, "標準偏差　　\t不偏標準偏差\t標準誤差\r\n");
-  ReportLine(out, rule);
+  out.Append(rule);
   ReportLine(out, "%6.6f\t%6.6f\t%6.6f\r\n", d.SdN, d.Sd, d.Sem);
   ReportLine(out, "----------------------------------------------------------------------------\r\n\r\n");
   FinishReport(wb, host);

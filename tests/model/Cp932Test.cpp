@@ -27,6 +27,8 @@ TEST(Cp932, UnmappableCharactersAreCountedAndReplaced) {
   EXPECT_EQ(bad, 2);
   EXPECT_EQ(Utf8ToCp932("x\xFFy", &bad), "x?y");  // not UTF-8 at all
   EXPECT_EQ(bad, 1);
+  EXPECT_EQ(Utf8ToCp932("a\xF3\xA0\x80\x81" "b\xF3\xA0\x81\xBF", &bad), "a?b?");  // tag characters
+  EXPECT_EQ(bad, 2);
   EXPECT_EQ(Utf8ToCp932("日本", &bad), "\x93\xfa\x96\x7b");
   EXPECT_EQ(bad, 0);
 }
