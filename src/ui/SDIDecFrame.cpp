@@ -204,11 +204,20 @@ void SDIDecFrame::LeaveContextHelp() {
 }
 
 bool SDIDecFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+    return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   auto* menu = qobject_cast<QMenu*>(watched);
   if (!widget || (widget->window() != this && !menu)) return false;
   auto* key = static_cast<QKeyEvent*>(event);
+  if (type == QEvent::ShortcutOverride) {
+    // Before an accelerator fires, its enabling rule is asked afresh.
+    const QKeySequence pressed(key->keyCombination());
+    for (const AcceleratorInfo& accelerator : Accelerators())
+      if (pressed == QKeySequence(QString::fromLatin1(accelerator.Key))) ClipboardChanged();
+    return false;
+  }
   if (event->type() == QEvent::KeyRelease) {
     if (key->key() == Qt::Key_CapsLock || key->key() == Qt::Key_NumLock)
       QTimer::singleShot(50, this, &SDIDecFrame::UpdateLockIndicators);

@@ -176,6 +176,16 @@ class FrameTest : public QObject {
     QCOMPARE(Cell(2, 1), QStringLiteral("3.5"));
   }
 
+  void an_accelerator_asks_its_rule_afresh() {
+    // Text arrives on the clipboard without the frame hearing of it.
+    QApplication::clipboard()->blockSignals(true);
+    QApplication::clipboard()->setText("7");
+    QApplication::clipboard()->blockSignals(false);
+    QVERIFY(!frame_->Action(cmd::Paste)->isEnabled());
+    QTest::keyClick(frame_.get(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Cell(1, 1), QStringLiteral("7"));
+  }
+
   void paste_over_data_asks_without_a_title_and_cancel_keeps_it() {
     wb().Columns[1].SetText(2, "9");
     wb().SetCurrentCell(1, 1);
