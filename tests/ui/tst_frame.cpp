@@ -16,6 +16,7 @@
 #include "model/Workbook.h"
 #include "ui/BackWindow.h"
 #include "ui/Help.h"
+#include "graphs/views/HisoWindow.h"
 #include "ui/SDIDecFrame.h"
 
 using namespace dalvora;
@@ -218,6 +219,17 @@ class FrameTest : public QObject {
     QVERIFY(html.contains("<tr><td>n</td><td>3</td></tr>"));
     QVERIFY(html.contains("&lt;&lt;&lt; 基本統計量 &gt;&gt;&gt;"));
     QVERIFY(!html.contains("-----"));
+  }
+
+  void copy_in_a_graph_view_places_a_picture_of_the_window() {
+    for (int r = 1; r <= 12; ++r) wb().Columns[1].SetText(r, std::to_string(r % 5 + 1).c_str());
+    ClickMenuItem(*frame_, cmd::Histogram);
+    QCOMPARE(wb().ViewMode, int(kHistogramView));
+    ClickMenuItem(*frame_, cmd::Copy);
+    const QImage image = QApplication::clipboard()->image();
+    QCOMPARE(image.size(), frame_->Back()->Histogram()->size());
+    QVERIFY(CountDark(image, image.rect()) > 50);  // bars and axes, not a blank page
+    QVERIFY(SavePicture(image, "clipboard_histogram.png"));
   }
 
   void menu_runs_descriptive_statistics_into_the_result_view() {
