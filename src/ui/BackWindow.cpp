@@ -274,7 +274,12 @@ void BackWindow::CutCommand() {
 void BackWindow::PasteCommand() {
   if (wb_->ViewMode != kSheetView) return;
   const QMimeData* data = QApplication::clipboard()->mimeData();
-  if (data && data->hasText()) PasteText(*wb_, *host_, ToCp932(data->text()));
+  if (data && data->hasText()) {
+    // Checked and cut on the UTF-8 bytes: only what the cells keep is
+    // converted, so a huge clipboard text is refused or pasted in one scan.
+    const QByteArray utf8 = data->text().toUtf8();
+    PasteUtf8Text(*wb_, *host_, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+  }
   RedrawPanes(kRedrawAllPanes);
 }
 
