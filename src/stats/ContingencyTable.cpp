@@ -16,25 +16,6 @@ double Cell(const Workbook& wb, int c, int r) { return wb.Columns[c].Value(r); }
 
 }  // namespace
 
-int RangeValueCount(const Workbook& wb, int c1, int r1, int c2, int r2) {
-  int n = 0;
-  for (int c = c1 < 1 ? 1 : c1; c <= c2; ++c)
-    for (int r = r1 < 1 ? 1 : r1; r <= r2; ++r)
-      if (wb.Columns[c].IsData(r)) ++n;
-  return n;
-}
-
-bool RangeValuesFinite(const Workbook& wb, int c1, int r1, int c2, int r2) {
-  for (int c = c1 < 1 ? 1 : c1; c <= c2; ++c)
-    for (int r = r1 < 1 ? 1 : r1; r <= r2; ++r)
-      if (wb.Columns[c].IsData(r) && !std::isfinite(wb.Columns[c].Value(r))) return false;
-  return true;
-}
-
-bool ColumnValuesFinite(const Workbook& wb, int col) {
-  return RangeValuesFinite(wb, col, 1, col, Workbook::kLastRow);
-}
-
 ChiSquareResult ComputeChiSquare(const Workbook& wb, int c1, int r1, int c2, int r2) {
   ChiSquareResult res;
   const int cols = c2 - c1 + 1, rows = r2 - r1 + 1;

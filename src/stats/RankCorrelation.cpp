@@ -7,7 +7,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
-#include "stats/ContingencyTable.h"
+#include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
 
 namespace dalvora {
@@ -27,19 +27,6 @@ int StorePairs(Workbook& wb) {
       ++slot;
     }
   return slot;
-}
-
-bool ColumnConstant(const Workbook& wb, int col) {
-  const StatData& c = wb.Columns[col];
-  bool seen = false;
-  double first = 0.0;
-  for (int r = 1; r <= Workbook::kLastRow; ++r) {
-    if (!c.IsData(r)) continue;
-    if (seen && c.Value(r) != first) return false;
-    first = c.Value(r);
-    seen = true;
-  }
-  return true;
 }
 
 // Pairing first; then a column whose values all tie, which has no ranking to

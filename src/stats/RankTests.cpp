@@ -7,7 +7,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
-#include "stats/ContingencyTable.h"
+#include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
 
 namespace dalvora {

@@ -7,7 +7,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
-#include "stats/ContingencyTable.h"
+#include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
 
 namespace dalvora {
@@ -77,19 +77,6 @@ class RestoreOnExit {
  private:
   Workbook& wb_;
 };
-
-bool ColumnConstant(const Workbook& wb, int col) {
-  const StatData& c = wb.Columns[col];
-  bool seen = false;
-  double first = 0.0;
-  for (int r = 1; r <= Workbook::kLastRow; ++r) {
-    if (!c.IsData(r)) continue;
-    if (seen && c.Value(r) != first) return false;
-    first = c.Value(r);
-    seen = true;
-  }
-  return true;
-}
 
 // The refusals shared by the line and the curves, before anything is written.
 const char* SpreadProblem(const Workbook& wb) {

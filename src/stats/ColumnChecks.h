@@ -1,0 +1,22 @@
+// Checks of the data that several analyses make before they compute.
+#pragma once
+
+namespace dalvora {
+
+class Workbook;
+
+// The number of cells of the rectangle that hold a value. Cells of the label
+// row and the label column never do: they hold captions, not counts.
+int RangeValueCount(const Workbook& wb, int c1, int r1, int c2, int r2);
+
+// False when a cell of the rectangle that holds a value converted to an
+// infinite number (a text such as 1e999): no statistic can use it.
+bool RangeValuesFinite(const Workbook& wb, int c1, int r1, int c2, int r2);
+bool ColumnValuesFinite(const Workbook& wb, int col);
+// The message for that case.
+inline constexpr const char* kValueTooLarge = "値が大きすぎるデータがあります。計算できません。";
+
+// True when every data cell of the column holds the same value (or none does).
+bool ColumnConstant(const Workbook& wb, int col);
+
+}  // namespace dalvora
