@@ -16,6 +16,12 @@ bool ColumnValuesFinite(const Workbook& wb, int col);
 // The message for that case.
 inline constexpr const char* kValueTooLarge = "値が大きすぎるデータがあります。計算できません。";
 
+// False when a data value of the column or rectangle is infinite or so large
+// (beyond 1e100, possible only in a data file such as "1e300") that sums of
+// squares of a full column would overflow.
+bool ColumnValuesInRange(const Workbook& wb, int col);
+bool RangeValuesInRange(const Workbook& wb, int c1, int r1, int c2, int r2);
+
 // True when every data cell of the column holds the same value (or none does).
 bool ColumnConstant(const Workbook& wb, int col);
 

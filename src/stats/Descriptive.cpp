@@ -6,6 +6,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ColumnChecks.h"
 
 namespace dalvora {
 namespace {
@@ -55,6 +56,10 @@ Outcome DescriptiveStatistics(Workbook& wb, Host& host) {
   }
   if (wb.ColumnCount(c) < 3) {
     host.Tell("データが少なすぎます。");
+    return Outcome::Refused;
+  }
+  if (!ColumnValuesInRange(wb, c)) {
+    host.Tell(kValueTooLarge);
     return Outcome::Refused;
   }
   const DescriptiveResult d = Describe(wb, c);

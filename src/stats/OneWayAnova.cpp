@@ -8,6 +8,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ColumnChecks.h"
 #include "stats/AnovaShared.h"
 #include "stats/Probability.h"
 
@@ -65,6 +66,11 @@ OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings) {
   for (const AnovaGroup& g : r.Groups)
     if (g.Count == 0) {
       r.Refusal = Format("第%d列にデータがありません。", g.Col);
+      return r;
+    }
+  for (const AnovaGroup& g : r.Groups)
+    if (!ColumnValuesInRange(wb, g.Col)) {
+      r.Refusal = kValueTooLarge;
       return r;
     }
 

@@ -8,6 +8,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
 
 namespace dalvora {
@@ -42,6 +43,10 @@ double Variance(const Workbook& wb, int col) {
 }
 
 bool Constant(const Workbook& wb, int col) { return wb.ColumnMax(col) == wb.ColumnMin(col); }
+
+bool XYInRange(const Workbook& wb) {
+  return ColumnValuesInRange(wb, wb.XCol) && ColumnValuesInRange(wb, wb.YCol);
+}
 
 // Sum of squared deviations from the column's mean, taken directly.
 double SquaredDeviations(const Workbook& wb, int col, double mean) {
@@ -138,6 +143,10 @@ FTestResult ComputeFTest(const Workbook& wb) {
     r.Refusal = "データが少なすぎます。";
     return r;
   }
+  if (!XYInRange(wb)) {
+    r.Refusal = kValueTooLarge;
+    return r;
+  }
   const double vx = Variance(wb, wb.XCol), vy = Variance(wb, wb.YCol);
   if (Constant(wb, wb.YCol) || vy <= 0) {
     r.Refusal = "Ｙのデータがすべて同じ値で分散が０のため、分散比を計算できません。";
@@ -157,6 +166,7 @@ TTestResult ComputePairedT(const Workbook& wb) {
   r.X = Summarize(wb, wb.XCol);
   r.Y = Summarize(wb, wb.YCol);
   r.Refusal = PairedRefusalOrEmpty(wb);
+  if (r.Refusal.empty() && !XYInRange(wb)) r.Refusal = kValueTooLarge;
   if (!r.Refusal.empty()) return r;
   const int n = r.X.Count;
   const double sx = wb.ColumnSum(wb.XCol), sy = wb.ColumnSum(wb.YCol);
@@ -201,6 +211,10 @@ TTestResult ComputeUnpairedT(const Workbook& wb) {
   const int nx = r.X.Count, ny = r.Y.Count;
   if (nx <= 1 || ny <= 1) {
     r.Refusal = "データの個数が足りません。";
+    return r;
+  }
+  if (!XYInRange(wb)) {
+    r.Refusal = kValueTooLarge;
     return r;
   }
   const double vx = Variance(wb, wb.XCol), vy = Variance(wb, wb.YCol);

@@ -5,6 +5,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ColumnChecks.h"
 #include "stats/AnovaShared.h"
 #include "stats/Probability.h"
 
@@ -59,6 +60,9 @@ std::string CheckNoRepRange(const Workbook& wb) {
 NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings) {
   NoRepResult r;
   r.Refusal = CheckNoRepRange(wb);
+  if (r.Refusal.empty() &&
+      !RangeValuesInRange(wb, wb.CurrentCol, wb.CurrentRow, wb.SelEndCol, wb.SelEndRow))
+    r.Refusal = kValueTooLarge;
   if (!r.Refusal.empty()) return r;
   r.C1 = wb.CurrentCol;
   r.C2 = wb.SelEndCol;
@@ -128,6 +132,12 @@ RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings) {
     r.Refusal = "データ設定が正しくありません。";
     return r;
   }
+  for (int i = 0; i < r.A; ++i)
+    for (int j = 0; j < r.B; ++j)
+      if (!ColumnValuesInRange(wb, grid[i][j])) {
+        r.Refusal = kValueTooLarge;
+        return r;
+      }
   const int a = r.A, b = r.B, cells = a * b;
   int total = 0;
   double reciprocal = 0, grand = 0, sumSquares = 0;
