@@ -41,7 +41,14 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 if [ ! -x "$fresh_root/usr/bin/apt-get" ]; then
   command -v debootstrap >/dev/null || apt-get install -y --no-install-recommends debootstrap
-  debootstrap --variant=minbase bookworm "$fresh_root" http://deb.debian.org/debian
+  # The same Debian mirror this machine's apt uses (or $DEBIAN_MIRROR).
+  mirror=${DEBIAN_MIRROR:-$(grep -h -o -E '(https?|file)://[^ ]+' /etc/apt/sources.list \
+    /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security | head -n 1)}
+  if [ -z "$mirror" ]; then
+    echo "no Debian mirror found in /etc/apt; set DEBIAN_MIRROR" >&2
+    exit 2
+  fi
+  debootstrap --variant=minbase bookworm "$fresh_root" "$mirror"
 fi
 cp /etc/resolv.conf "$fresh_root/etc/resolv.conf"
 cp "$deb" "$fresh_root/tmp/"
