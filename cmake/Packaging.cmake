@@ -67,9 +67,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # looked up by name at run time, which no library scan can see.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho")
-# Without it Qt runs a Wayland session's window through XWayland: it works,
-# so the plugin is only recommended.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Without the Wayland plugin Qt runs a Wayland session's window through
+# XWayland, and without the translations Qt's own file and print dialogs
+# speak English: both work, so both are only recommended.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION "Dalvora is a desktop statistics package with a Japanese user interface for
 the small data sets of experiments: a data sheet of 30 columns by 300 rows,

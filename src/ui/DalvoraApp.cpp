@@ -1,8 +1,11 @@
 #include "ui/DalvoraApp.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <clocale>
 #include <exception>
 
@@ -19,7 +22,18 @@ DalvoraApp::DalvoraApp(int& argc, char** argv) : QApplication(argc, argv) {
   std::setlocale(LC_NUMERIC, "C");
   setApplicationName(QStringLiteral("Dalvora"));
   setApplicationVersion(QStringLiteral(DALVORA_VERSION));
-  setWindowIcon(ProgramIcon());
+  // The installed icon where the desktop has one, so the window matches its
+  // menu entry; the drawn one otherwise.
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("dalvora"), ProgramIcon()));
+  setDesktopFileName(QStringLiteral("dalvora"));
+  // Qt's own dialogs (file, print) in the user's language when Debian's Qt
+  // translations are installed; the program's texts are Japanese already.
+  auto* qtTexts = new QTranslator(this);
+  if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(qtTexts);
+  else
+    delete qtTexts;
   InstallFontSubstitutions();
   // Qt has taken its own options out of argv; what is left is the file the
   // desktop hands over when a workbook is opened from the file manager.

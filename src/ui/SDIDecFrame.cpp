@@ -47,7 +47,7 @@ QFont TenPointFont() {
 }  // namespace
 
 SDIDecFrame::SDIDecFrame(BackWindow* client) : back_(client ? client : new BackWindow) {
-  setWindowIcon(ProgramIcon());
+  setWindowIcon(QApplication::windowIcon().isNull() ? ProgramIcon() : QApplication::windowIcon());
   setCentralWidget(back_);
   back_->setFocus();
   BuildMenus();
