@@ -2,6 +2,7 @@
 // seeds, and the report layout.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,8 +52,9 @@ TEST(RandomTable, SeedDecidesTheOrder) {
 
 std::function<bool(RandomSettings&)> Typed(const char* groups, const char* repetitions) {
   return [groups, repetitions](RandomSettings& s) {
-    std::strncpy(s.Groups, groups, sizeof s.Groups);
-    std::strncpy(s.Repetitions, repetitions, sizeof s.Repetitions);
+    // As the dialog hands them back: at most 4 characters and the NUL.
+    std::snprintf(s.Groups, sizeof s.Groups, "%s", groups);
+    std::snprintf(s.Repetitions, sizeof s.Repetitions, "%s", repetitions);
     return true;
   };
 }
