@@ -14,16 +14,9 @@ namespace dalvora {
 namespace {
 
 using test::ScriptedHost;
-using test::SetCell;
-using test::SetColumn;
 
 std::unique_ptr<Workbook> XY(const std::vector<double>& x, const std::vector<double>& y) {
-  auto wb = std::make_unique<Workbook>();
-  SetCell(*wb, 1, 0, "X");
-  SetCell(*wb, 2, 0, "Y");
-  SetColumn(*wb, 1, x);
-  SetColumn(*wb, 2, y);
-  return wb;
+  return test::XYSheet(x, y);
 }
 
 std::vector<double> Range(int n) {

@@ -39,12 +39,7 @@ class WatchingHost : public ScriptedHost {
 constexpr const char* kSmallSample = "　データが少ないため、正確な危険率は計算できません。";
 
 std::unique_ptr<Workbook> XY(const std::vector<double>& x, const std::vector<double>& y) {
-  auto wb = std::make_unique<Workbook>();
-  SetCell(*wb, 1, 0, "A");
-  SetCell(*wb, 2, 0, "B");
-  SetColumn(*wb, 1, x);
-  SetColumn(*wb, 2, y);
-  return wb;
+  return test::XYSheet(x, y, "A", "B");
 }
 
 std::vector<double> Range(int from, int to) {

@@ -22,4 +22,14 @@ void SetColumn(Workbook& wb, int col, const std::vector<double>& values) {
     wb.Columns[col].SetText(static_cast<int>(i) + 1, Format("%.10g", values[i]).c_str());
 }
 
+std::unique_ptr<Workbook> XYSheet(const std::vector<double>& x, const std::vector<double>& y,
+                                  const std::string& xLabel, const std::string& yLabel) {
+  auto wb = std::make_unique<Workbook>();
+  SetCell(*wb, 1, 0, xLabel);
+  SetCell(*wb, 2, 0, yLabel);
+  SetColumn(*wb, 1, x);
+  SetColumn(*wb, 2, y);
+  return wb;
+}
+
 }  // namespace dalvora::test

@@ -18,5 +18,8 @@ std::unique_ptr<Workbook> Sheet(const std::vector<ColumnTexts>& columns);
 void SetCell(Workbook& wb, int col, int row, const std::string& utf8);
 // Puts values into rows 1.. of column col (label left alone).
 void SetColumn(Workbook& wb, int col, const std::vector<double>& values);
+// X in column 1 and Y in column 2 (the default X and Y), with their labels.
+std::unique_ptr<Workbook> XYSheet(const std::vector<double>& x, const std::vector<double>& y,
+                                  const std::string& xLabel = "X", const std::string& yLabel = "Y");
 
 }  // namespace dalvora::test
