@@ -42,10 +42,11 @@ fi
 if [ ! -x "$fresh_root/usr/bin/apt-get" ]; then
   command -v debootstrap >/dev/null || apt-get install -y --no-install-recommends debootstrap
   # The same Debian mirror this machine's apt uses (or $DEBIAN_MIRROR).
-  mirror=${DEBIAN_MIRROR:-$(grep -h -o -E '(https?|file)://[^ ]+' /etc/apt/sources.list \
-    /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security | head -n 1)}
+  . scripts/lib/debian-mirror.sh
+  mirror=${DEBIAN_MIRROR:-$(debian_mirror /etc/apt || true)}
   if [ -z "$mirror" ]; then
-    echo "no Debian mirror found in /etc/apt; set DEBIAN_MIRROR" >&2
+    echo "no Debian mirror found in /etc/apt/sources.list, /etc/apt/sources.list.d/*.list" \
+      "or the URIs: of /etc/apt/sources.list.d/*.sources; set DEBIAN_MIRROR" >&2
     exit 2
   fi
   debootstrap --variant=minbase bookworm "$fresh_root" "$mirror"
