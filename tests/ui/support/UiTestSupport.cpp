@@ -5,10 +5,31 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include "ui/UiText.h"
 
 namespace dalvora::uitest {
+
+namespace {
+// Set before main, so that no frame of any test sees the user's settings.
+QTemporaryDir& ScratchSettings() {
+  static QTemporaryDir dir;
+  return dir;
+}
+const bool kSettingsMoved = [] {
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ScratchSettings().path());
+  return true;
+}();
+}  // namespace
+
+QString SettingsFolder() { return ScratchSettings().path(); }
+
+void ClearSettings() {
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("dalvora"), QStringLiteral("dalvora"));
+  settings.clear();
+}
 
 ModalDriver::ModalDriver() {
   timer_.setInterval(10);

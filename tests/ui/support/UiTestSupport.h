@@ -37,6 +37,12 @@ class ModalDriver : public QObject {
   QTimer timer_;
 };
 
+// The settings the program remembers between runs live, for each test
+// program, in a scratch folder of its own, never in the user's ~/.config.
+QString SettingsFolder();
+// Forgets what the program remembered: recent files, last folder, help window.
+void ClearSettings();
+
 // Fonts as the program sets them up.
 void SetUpProgramFonts();
 // $DALVORA_TEST_OUTPUT/name (the folder is made when missing).
