@@ -42,6 +42,9 @@ void ModalDriver::Reset() {
   Files.clear();
   Boxes.clear();
   FileDialogsSeen = 0;
+  DialogFolders.clear();
+  DialogButtons.clear();
+  OtherDialogs.clear();
   Unexpected = 0;
 }
 
@@ -71,6 +74,9 @@ void ModalDriver::Poll() {
   }
   if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
     ++FileDialogsSeen;
+    DialogFolders << dialog->directory().absolutePath();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (!button->text().isEmpty()) DialogButtons << button->text();
     if (Files.empty()) ++Unexpected;
     const QString name = Files.empty() ? QString() : Files.front();
     if (!Files.empty()) Files.pop_front();
@@ -85,6 +91,7 @@ void ModalDriver::Poll() {
   }
   if (auto* dialog = qobject_cast<QDialog*>(modal)) {
     ++Unexpected;
+    OtherDialogs << QString::fromLatin1(dialog->metaObject()->className());
     dialog->reject();
   }
 }

@@ -28,6 +28,11 @@ class ModalDriver : public QObject {
   std::deque<QString> Files;
   std::vector<SeenBox> Boxes;
   int FileDialogsSeen = 0;
+  // Of each file dialog: the folder it started in and its buttons' texts.
+  QStringList DialogFolders;
+  QStringList DialogButtons;
+  // The class names of the other dialogs, refused as unexpected.
+  QStringList OtherDialogs;
   int Unexpected = 0;
   void Reset();
   QStringList Texts() const;
