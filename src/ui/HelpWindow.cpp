@@ -73,6 +73,7 @@ HelpWindow::HelpWindow(QWidget* parent)
   split->addWidget(results_);
   split->addWidget(browser_);
   split->setStretchFactor(1, 3);
+  split->setSizes({140, 500});  // the list of hits above, most room for the page
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
