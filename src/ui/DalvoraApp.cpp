@@ -1,5 +1,7 @@
 #include "ui/DalvoraApp.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -30,7 +32,10 @@ DalvoraApp::DalvoraApp(int& argc, char** argv) : QApplication(argc, argv) {
   InstallFontSubstitutions();
   // Qt has taken its own options out of argv; what is left is the file the
   // desktop hands over when a workbook is opened from the file manager.
-  if (argc > 1 && argv[1] && argv[1][0] != '-') startFile_ = argv[1];
+  // It is made absolute, so that the title names it in full and the file
+  // dialogs start in its folder whatever the working folder.
+  if (argc > 1 && argv[1] && argv[1][0] != '-')
+    startFile_ = QFile::encodeName(QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath()).toStdString();
 }
 
 DalvoraApp::~DalvoraApp() = default;

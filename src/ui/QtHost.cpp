@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -105,7 +106,7 @@ bool QtHost::ChooseFile(FileDialog kind, std::string& path) {
       break;
   }
   if (!path.empty()) {
-    dialog.selectFile(QFile::decodeName(path.c_str()));
+    dialog.selectFile(QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath());
   } else {
     const std::string folder = DialogStartFolder(back_.Book(), QFile::encodeName(DesktopSettings::LastFolder()).toStdString(),
                                                  QFile::encodeName(QDir::homePath()).toStdString());
