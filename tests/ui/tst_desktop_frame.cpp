@@ -266,6 +266,17 @@ class DesktopFrameTest : public QObject {
     QCOMPARE(Label(), QStringLiteral("a"));
   }
 
+  void a_recent_file_in_context_help_mode_shows_the_page_of_open() {
+    const QString path = dir_.filePath("help.dlv");
+    WriteWorkbook(path, "help");
+    frame_->Recent()->Remember(path);
+    Key(Qt::Key_F1, Qt::ShiftModifier);
+    frame_->Recent()->Items()[0]->trigger();
+    QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/24332.html"));
+    QCOMPARE(Label(), QString());  // not opened
+    QVERIFY(!frame_->ContextHelpMode());
+  }
+
   void at_most_eight_recent_files_numbered_one_to_eight() {
     for (int i = 1; i <= 10; ++i) frame_->Recent()->Remember(dir_.filePath(QStringLiteral("f%1.dlv").arg(i)));
     const QList<QAction*> items = frame_->Recent()->Items();
