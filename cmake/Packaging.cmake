@@ -66,11 +66,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries' packages come from dpkg-shlibdeps; the screen face is
 # looked up by name at run time, which no library scan can see.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho")
+# Qt's translations give Qt's own file, print and colour dialogs the
+# Japanese of the rest of the program, so they are needed as much as the font.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho, qt6-translations-l10n")
 # Without the Wayland plugin Qt runs a Wayland session's window through
-# XWayland, and without the translations Qt's own file and print dialogs
-# speak English: both work, so both are only recommended.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
+# XWayland: that works, so the plugin is only recommended.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION "Dalvora is a desktop statistics package with a Japanese user interface for
 the small data sets of experiments: a data sheet of 30 columns by 300 rows,

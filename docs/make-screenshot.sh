@@ -5,14 +5,42 @@
 # Needs xvfb-run, openbox (a window manager, for the frame), xdotool and
 # import (imagemagick), all from Debian.
 # Usage: docs/make-screenshot.sh [path/to/dalvora]
+#
+# The example is opened from ~/Documents of a user "user", so that the
+# window title reads Dalvora-/home/user/Documents/plantgrowth.dlv and shows
+# nothing of the machine that took it: the script runs itself again in a
+# private mount namespace (unshare, as an ordinary user too where user
+# namespaces are allowed) with an empty /home of its own. Where that is not
+# possible it falls back to a scratch home in /tmp. The program finds no
+# settings there, so no recent files of yours show in the pictures.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-program=$(realpath "${1:-$here/../build/src/ui/dalvora}")
-example=$(realpath "$here/../examples/plantgrowth.dlv")
+
+if [ -z "${DALVORA_SHOT_STAGE:-}" ]; then
+  # The program and the example are copied out first, as the private /home
+  # hides a build that lives under /home.
+  stage=$(mktemp -d)
+  trap 'rm -rf "$stage"' EXIT
+  cp "$(realpath "${1:-$here/../build/src/ui/dalvora}")" "$stage/dalvora"
+  cp "$here/../examples/plantgrowth.dlv" "$stage/plantgrowth.dlv"
+  export DALVORA_SHOT_STAGE=$stage DALVORA_SHOT_DOCS=$here
+  if unshare -rm true 2>/dev/null; then
+    unshare -rm sh -c 'mount -t tmpfs tmpfs /home && HOME=/home/user exec "$0"' "$0"
+  else
+    HOME=$stage/home/user "$0"
+  fi
+  exit
+fi
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x680x24" "$0" "$program"
+  mkdir -p "$HOME/Documents"
+  cp "$DALVORA_SHOT_STAGE/plantgrowth.dlv" "$HOME/Documents/"
+  export XDG_CONFIG_HOME=$HOME/.config
+  exec xvfb-run -a -s "-screen 0 1024x680x24" "$0"
 fi
+here=$DALVORA_SHOT_DOCS
+program=$DALVORA_SHOT_STAGE/dalvora
+example=$HOME/Documents/plantgrowth.dlv
 
 openbox >/dev/null 2>&1 &
 wm=$!

@@ -77,8 +77,14 @@ const MenuInfo kMenus[] = {
 constexpr AcceleratorInfo kAccelerators[] = {
     {"Ctrl+X", 24322}, {"Ctrl+C", 24323}, {"Ctrl+V", 24324}};
 
+constexpr DesktopKeyInfo kDesktopKeys[] = {
+    {DesktopKey::New, "Ctrl+N", 24331},        {DesktopKey::Open, "Ctrl+O", 24332},
+    {DesktopKey::Save, "Ctrl+S", 24333},       {DesktopKey::SaveAs, "Ctrl+Shift+S", 24334},
+    {DesktopKey::Print, "Ctrl+P", 131},        {DesktopKey::Quit, "Ctrl+Q", 24310}};
+
 }  // namespace
 
+std::span<const DesktopKeyInfo> DesktopKeys() { return kDesktopKeys; }
 std::span<const CommandInfo> Commands() { return kCommands; }
 std::span<const MenuInfo> Menus() { return kMenus; }
 std::span<const AcceleratorInfo> Accelerators() { return kAccelerators; }

@@ -33,6 +33,17 @@ struct AcceleratorInfo {
   int Id;
 };
 
+// The desktop's own keys for the file commands: the frame asks the desktop
+// for its sequence (Qt's standard keys) and falls back to the usual one where
+// the desktop has none.
+enum class DesktopKey { New, Open, Save, SaveAs, Print, Quit };
+
+struct DesktopKeyInfo {
+  DesktopKey Key;
+  const char* Usual;  // in the form "Ctrl+Shift+S"
+  int Id;
+};
+
 namespace cmd {
 enum : int {
   New = 24331, Open = 24332, Save = 24333, SaveAs = 24334, SaveResults = 1, Print = 131,
@@ -52,6 +63,7 @@ std::span<const CommandInfo> Commands();
 const CommandInfo* FindCommand(int id);
 std::span<const MenuInfo> Menus();
 std::span<const AcceleratorInfo> Accelerators();
+std::span<const DesktopKeyInfo> DesktopKeys();
 
 // Unknown ids are never enabled.
 bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText);

@@ -1,5 +1,7 @@
 #include "ui/DalvoraApp.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -26,21 +28,34 @@ DalvoraApp::DalvoraApp(int& argc, char** argv) : QApplication(argc, argv) {
   // menu entry; the drawn one otherwise.
   setWindowIcon(QIcon::fromTheme(QStringLiteral("dalvora"), ProgramIcon()));
   setDesktopFileName(QStringLiteral("dalvora"));
-  // Qt's own dialogs (file, print) in the user's language when Debian's Qt
-  // translations are installed; the program's texts are Japanese already.
-  auto* qtTexts = new QTranslator(this);
-  if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    installTranslator(qtTexts);
-  else
-    delete qtTexts;
+  InstallQtTranslations(*this);
   InstallFontSubstitutions();
   // Qt has taken its own options out of argv; what is left is the file the
   // desktop hands over when a workbook is opened from the file manager.
-  if (argc > 1 && argv[1] && argv[1][0] != '-') startFile_ = argv[1];
+  // It is made absolute, so that the title names it in full and the file
+  // dialogs start in its folder whatever the working folder.
+  if (argc > 1 && argv[1] && argv[1][0] != '-')
+    startFile_ = QFile::encodeName(QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath()).toStdString();
 }
 
 DalvoraApp::~DalvoraApp() = default;
+
+// Every text of the program is Japanese, whatever the desktop's language, so
+// Qt's own dialogs (file, print, colour, the buttons of the message boxes)
+// speak Japanese too, also under LANG=C or an English desktop: a dialog in
+// English inside a Japanese program would be the one odd window. This is a
+// choice for the whole program, not a fallback for some locales. Without
+// Debian's Qt translations (qt6-translations-l10n) the dialogs stay English.
+bool DalvoraApp::InstallQtTranslations(QCoreApplication& app) {
+  auto* qtTexts = new QTranslator(&app);
+  if (!qtTexts->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete qtTexts;
+    return false;
+  }
+  QCoreApplication::installTranslator(qtTexts);
+  return true;
+}
 
 int DalvoraApp::Run() {
   frame_ = std::make_unique<SDIDecFrame>();
@@ -51,7 +66,7 @@ int DalvoraApp::Run() {
   if (!startFile_.empty()) {
     QTimer::singleShot(0, frame_.get(), [this] {
       BackWindow* back = frame_->Back();
-      FileDrop(back->Book(), back->HostSeam(), startFile_);
+      if (FileDrop(back->Book(), back->HostSeam(), startFile_)) frame_->RememberFile();
       back->RefreshViews();
     });
   }

@@ -24,6 +24,8 @@ class DalvoraApp : public QApplication {
   // its text, then the program ends with exit code -1.
   bool notify(QObject* receiver, QEvent* event) override;
   static void ReportException(const QString& what);
+  // Qt's own dialogs in Japanese; false when Qt's translations are missing.
+  static bool InstallQtTranslations(QCoreApplication& app);
 
  private:
   std::unique_ptr<SDIDecFrame> frame_;

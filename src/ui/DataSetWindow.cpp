@@ -1,7 +1,9 @@
 #include "ui/DataSetWindow.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <cstring>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "model/Host.h"
 #include "model/Workbook.h"
 #include "ui/DataSetDialog.h"
+#include "ui/DataSetWindowCellText.h"
 #include "ui/DataSetWindowNameInput.h"
 #include "ui/UiText.h"
 
@@ -24,11 +27,13 @@ QString LevelName(const char (&field)[Workbook::kNameSize]) {
   return FromCp932(std::string_view(field, strnlen(field, sizeof field)));
 }
 
-// Text wraps inside the cell whose top left corner is (x, y), kept off its lines.
+// Text wraps inside the cell whose top left corner is (x, y), kept off its
+// lines; a text longer than the cell holds is drawn smaller or elided.
 void DrawWrapped(QPainter& painter, int x, int y, const QString& text) {
-  painter.drawText(QRect(x + kInset, y + kInset, W - 2 * kInset, H - 2 * kInset),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+  DataSetWindowCellText::Draw(painter, QRect(x + kInset, y + kInset, W - 2 * kInset, H - 2 * kInset), text);
 }
+
+constexpr int kGridFontPixels = 12;
 
 }  // namespace
 
@@ -62,7 +67,7 @@ void DataSetWindow::PaintTo(QPainter& painter, const QSize& size) {
     painter.drawLine(W + 1, top, 2 * W - 1, top);
   }
 
-  const QFont font = MinchoFont(12);
+  const QFont font = MinchoFont(kGridFontPixels);
   painter.setFont(font);
   painter.setPen(Qt::black);
   painter.setBackgroundMode(Qt::TransparentMode);
@@ -92,6 +97,45 @@ void DataSetWindow::PaintTo(QPainter& painter, const QSize& size) {
     DrawWrapped(painter, W, (k + 1) * H,
                 QStringLiteral("B-%1\n").arg(k) + LevelName(wb_.FactorBNames[k - 1]));
   painter.restore();
+}
+
+QString DataSetWindow::CellText(int a, int k) const {
+  if (a < 0 || k < 0 || a > Workbook::kLevels || k > Workbook::kLevels || (a == 0 && k == 0)) return QString();
+  if (k == 0) return QStringLiteral("A-%1\n").arg(a) + LevelName(wb_.FactorANames[a - 1]);
+  if (a == 0) return QStringLiteral("B-%1\n").arg(k) + LevelName(wb_.FactorBNames[k - 1]);
+  const int col = wb_.TwoFactorGrid[a - 1][k - 1];
+  if (col < 1 || col > Workbook::kLastCol) return QString();
+  return QStringLiteral("第%1列：\n").arg(col) + FromCp932(wb_.Columns[col].CellText(0));
+}
+
+QRect DataSetWindow::CellTextRect(int a, int k) {
+  return QRect((a + 1) * W + kInset, (k + 1) * H + kInset, W - 2 * kInset, H - 2 * kInset);
+}
+
+QString DataSetWindow::CutText(const QPoint& at) const {
+  if (at.x() < W || at.y() < H) return QString();
+  const int a = at.x() / W - 1;
+  const int k = at.y() / H - 1;
+  const QString text = CellText(a, k);
+  if (text.isEmpty()) return QString();
+  if (DataSetWindowCellText::Fits(MinchoFont(kGridFontPixels), this, CellTextRect(a, k), text))
+    return QString();
+  return text;
+}
+
+bool DataSetWindow::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = CutText(help->pos());
+    if (text.isEmpty()) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), text, this);
+    }
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void DataSetWindow::paintEvent(QPaintEvent*) {

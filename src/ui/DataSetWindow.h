@@ -21,8 +21,17 @@ class DataSetWindow : public QWidget {
   void PaintTo(QPainter& painter, const QSize& size);
   // Repaints the whole grid from the workbook.
   void RedrawGrid();
+  // The text of a cell (a, k = 0 for the headers) as the grid shows it; empty
+  // where the cell shows none.
+  QString CellText(int a, int k) const;
+  // Where a cell's text goes.
+  static QRect CellTextRect(int a, int k);
+  // The text of the cell under a point when the cell cannot show it whole in
+  // its font (a tooltip then shows it); empty otherwise.
+  QString CutText(const QPoint& at) const;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
+#include <optional>
 
 #include "ui/HelpWindow.h"
 
@@ -59,8 +60,14 @@ QString HelpPage(int context) {
 void ShowHelp(QWidget* parent, int context) {
   QWidget* modal = QApplication::activeModalWidget();
   QWidget* owner = modal ? modal : MainWindowOf(parent);
+  std::optional<QRect> place;  // where a window without a remembered place goes
   if (!window) {
     window = new HelpWindow(owner);
+    if (!window->RestorePlace()) {
+      place = HelpWindow::PlaceBeside(MainWindowOf(owner), window->size());
+      window->resize(place->size());
+      window->move(place->topLeft());
+    }
   } else if (window->parentWidget() != owner) {
     const QRect where = window->geometry();
     window->setParent(owner, Qt::Window);
@@ -72,6 +79,13 @@ void ShowHelp(QWidget* parent, int context) {
   }
   window->ShowPage(HelpPage(context));
   window->show();
+  if (place) {
+    // The window manager's frame is known once the window is up; the whole
+    // window, frame and all, goes into the place.
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    window->resize(place->size() - frame);
+    window->move(place->topLeft());
+  }
   window->raise();
   window->activateWindow();
 }

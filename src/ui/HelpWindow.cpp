@@ -1,16 +1,33 @@
 #include "ui/HelpWindow.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui/DesktopSettings.h"
+#include "ui/HelpSearch.h"
 #include "ui/UiText.h"
 
 namespace dalvora {
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
+namespace {
+constexpr int kPathRole = Qt::UserRole;
+}
+
+HelpWindow::HelpWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      browser_(new QTextBrowser(this)),
+      search_(new QLineEdit(this)),
+      results_(new QListWidget(this)) {
   setWindowTitle(QStringLiteral("Dalvora ヘルプ"));
   setAttribute(Qt::WA_DeleteOnClose);
   resize(720, 640);
@@ -29,11 +46,43 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
   browser_->setOpenExternalLinks(true);
   QFont font = MinchoFont(15);
   browser_->setFont(font);
+
+  // The search: every page whose text holds the words, listed by title.
+  bar->addSeparator();
+  search_->setObjectName(QStringLiteral("helpSearch"));
+  search_->setPlaceholderText(QStringLiteral("ヘルプを検索"));
+  search_->setClearButtonEnabled(true);
+  search_->setMaximumWidth(260);
+  bar->addWidget(search_);
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  connect(find, &QShortcut::activated, this, [this] {
+    search_->setFocus();
+    search_->selectAll();
+  });
+  connect(search_, &QLineEdit::textChanged, this, &HelpWindow::Search);
+  connect(search_, &QLineEdit::returnPressed, this, [this] {
+    if (results_->count() > 0) OpenHit(qMax(0, results_->currentRow()));
+  });
+  results_->setObjectName(QStringLiteral("helpSearchResults"));
+  results_->setFont(MinchoFont(14));
+  results_->hide();
+  connect(results_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { OpenHit(results_->row(item)); });
+  connect(results_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { OpenHit(results_->row(item)); });
+
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->addWidget(results_);
+  split->addWidget(browser_);
+  split->setStretchFactor(1, 3);
+  split->setSizes({140, 500});  // the list of hits above, most room for the page
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(bar);
-  layout->addWidget(browser_);
+  layout->addWidget(split);
+
+  // Esc closes the help, as it leaves every other view of the program.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void HelpWindow::ShowPage(const QString& resourcePath) {
@@ -43,6 +92,69 @@ void HelpWindow::ShowPage(const QString& resourcePath) {
 QString HelpWindow::Page() const {
   const QString path = browser_->source().path();
   return QStringLiteral(":") + path;
+}
+
+void HelpWindow::Search(const QString& query) {
+  results_->clear();
+  if (query.trimmed().isEmpty()) {
+    results_->hide();
+    return;
+  }
+  const QList<HelpSearch::Hit> hits = HelpSearch::Find(query);
+  for (const HelpSearch::Hit& hit : hits) {
+    auto* item = new QListWidgetItem(hit.Title, results_);
+    item->setData(kPathRole, hit.Page);
+  }
+  if (hits.isEmpty()) {
+    auto* item = new QListWidgetItem(QStringLiteral("「%1」を含むページはありません。").arg(query.trimmed()), results_);
+    item->setFlags(Qt::NoItemFlags);
+  } else {
+    results_->setCurrentRow(0);
+  }
+  results_->show();
+}
+
+void HelpWindow::OpenHit(int row) {
+  QListWidgetItem* item = results_->item(row);
+  if (!item || item->data(kPathRole).toString().isEmpty()) return;
+  ShowPage(item->data(kPathRole).toString());
+  // The first place of the first word is marked, as the reader looks for it.
+  const QString word = search_->text().trimmed().section(QLatin1Char(' '), 0, 0);
+  if (!word.isEmpty()) browser_->find(word);
+}
+
+QRect HelpWindow::PlaceBeside(const QWidget* main, const QSize& size) {
+  const QScreen* screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+  if (!main) return QRect(QPoint(area.right() - size.width() + 1, area.top()), size);
+  const QRect frame = main->frameGeometry();
+  const int w = qMin(size.width(), area.width());
+  const int h = qMin(size.height(), area.height());
+  // Narrower than asked for, but not too narrow to read, where that fits beside.
+  constexpr int kNarrowest = 480;
+  const int right = area.right() - frame.right();
+  const int left = frame.left() - area.left();
+  if (right >= qMin(w, kNarrowest))
+    return QRect(frame.right() + 1, qMax(area.top(), frame.top()), qMin(w, right), h);
+  if (left >= qMin(w, kNarrowest))
+    return QRect(frame.left() - qMin(w, left), qMax(area.top(), frame.top()), qMin(w, left), h);
+  // No room beside it: over its right part, leaving its menus and tool bar free.
+  int top = main->mapToGlobal(QPoint(0, 0)).y();
+  if (auto* window = qobject_cast<const QMainWindow*>(main); window && window->centralWidget())
+    top = window->centralWidget()->mapToGlobal(QPoint(0, 0)).y();
+  top = qBound(area.top(), top, area.bottom() - 200);
+  const int x = qMax(area.left(), qMin(frame.right(), area.right()) - w + 1);
+  return QRect(x, top, w, qMin(h, area.bottom() - top + 1));
+}
+
+bool HelpWindow::RestorePlace() {
+  const QByteArray geometry = DesktopSettings::HelpGeometry();
+  return !geometry.isEmpty() && restoreGeometry(geometry);
+}
+
+void HelpWindow::hideEvent(QHideEvent* event) {
+  DesktopSettings::SetHelpGeometry(saveGeometry());
+  QWidget::hideEvent(event);
 }
 
 }  // namespace dalvora

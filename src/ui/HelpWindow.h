@@ -1,7 +1,11 @@
-// A window that shows the help pages, with back, forward and contents.
+// A window that shows the help pages, with back, forward, contents and a
+// search over the pages' text. It opens beside the main window the first
+// time and then where the user left it, and Esc closes it.
 #pragma once
 #include <QWidget>
 
+class QLineEdit;
+class QListWidget;
 class QTextBrowser;
 
 namespace dalvora {
@@ -13,9 +17,26 @@ class HelpWindow : public QWidget {
   void ShowPage(const QString& resourcePath);
   QString Page() const;
   QTextBrowser* Browser() const { return browser_; }
+  QLineEdit* SearchField() const { return search_; }
+  QListWidget* SearchResults() const { return results_; }
+
+  // Where the window goes when it has no place of its own yet: beside the
+  // main window where the screen has room, else over the main window's
+  // right part, below its menu and tool bars.
+  static QRect PlaceBeside(const QWidget* main, const QSize& size);
+  // The place and size remembered from the last time; false if none.
+  bool RestorePlace();
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
 
  private:
+  void Search(const QString& query);
+  void OpenHit(int row);
+
   QTextBrowser* browser_;
+  QLineEdit* search_;
+  QListWidget* results_;
 };
 
 }  // namespace dalvora

@@ -1,14 +1,18 @@
 #include "ui/QtHost.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 
+#include "io/DialogFolder.h"
 #include "ui/BackWindow.h"
+#include "ui/DesktopSettings.h"
 #include "ui/OptionDialogs.h"
 #include "ui/UiText.h"
 
@@ -101,12 +105,19 @@ bool QtHost::ChooseFile(FileDialog kind, std::string& path) {
       dialog.setNameFilters({all});
       break;
   }
-  if (!path.empty()) dialog.selectFile(QFile::decodeName(path.c_str()));
+  if (!path.empty()) {
+    dialog.selectFile(QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath());
+  } else {
+    const std::string folder = DialogStartFolder(back_.Book(), QFile::encodeName(DesktopSettings::LastFolder()).toStdString(),
+                                                 QFile::encodeName(QDir::homePath()).toStdString());
+    dialog.setDirectory(QFile::decodeName(folder.c_str()));
+  }
   if (waitDepth_ > 0) QApplication::setOverrideCursor(Qt::ArrowCursor);
   const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   if (waitDepth_ > 0) QApplication::restoreOverrideCursor();
   if (!ok) return false;
   path = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+  DesktopSettings::SetLastFolder(QFile::decodeName(FolderOf(path).c_str()));
   return true;
 }
 

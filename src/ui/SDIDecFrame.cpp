@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include "ui/DalvoraAboutDlg.h"
 #include "ui/Help.h"
 #include "ui/LockKeys.h"
+#include "ui/RecentFilesMenu.h"
 #include "ui/ToolIcons.h"
 #include "ui/UiText.h"
 
@@ -95,6 +97,72 @@ void SDIDecFrame::BuildMenus() {
     // Each enabling rule is asked again whenever its menu opens.
     connect(menu, &QMenu::aboutToShow, this, &SDIDecFrame::ClipboardChanged);
   }
+  BuildDesktopKeys();
+  BuildRecentFiles();
+}
+
+// New, open, save, save as, print and quit on the keys the desktop uses for
+// them, shown beside the items; they reach Dispatch like the menus do, so
+// the same enabling rules hold.
+void SDIDecFrame::BuildDesktopKeys() {
+  const auto standard = [](DesktopKey key) {
+    switch (key) {
+      case DesktopKey::New: return QKeySequence::New;
+      case DesktopKey::Open: return QKeySequence::Open;
+      case DesktopKey::Save: return QKeySequence::Save;
+      case DesktopKey::SaveAs: return QKeySequence::SaveAs;
+      case DesktopKey::Print: return QKeySequence::Print;
+      case DesktopKey::Quit: return QKeySequence::Quit;
+    }
+    return QKeySequence::UnknownKey;
+  };
+  for (const DesktopKeyInfo& key : DesktopKeys()) {
+    QAction* action = Action(key.Id);
+    if (!action) continue;
+    QList<QKeySequence> keys = QKeySequence::keyBindings(standard(key.Key));
+    // Some desktops (and the platforms without one) name no key for save as
+    // or quit; the usual one is taken there.
+    if (keys.isEmpty()) keys << QKeySequence(QString::fromLatin1(key.Usual));
+    action->setShortcuts(keys);
+    // A key written into the item's text would hide the one set here.
+    action->setText(action->text().section(QLatin1Char('\t'), 0, 0));
+  }
+}
+
+void SDIDecFrame::BuildRecentFiles() {
+  QAction* exit = Action(cmd::Exit);
+  QMenu* file = nullptr;
+  for (QAction* top : menuBar()->actions())
+    if (top->menu() && top->menu()->actions().contains(exit)) file = top->menu();
+  if (!file) return;
+  recent_ = new RecentFilesMenu(file, exit);
+  connect(file, &QMenu::aboutToShow, recent_, &RecentFilesMenu::Refresh);
+  connect(recent_, &RecentFilesMenu::Chosen, this, [this](const QString& path) {
+    if (contextHelp_) {
+      LeaveContextHelp();
+      ShowHelp(this, cmd::Open);
+      return;
+    }
+    OpenRecent(path);
+  });
+}
+
+void SDIDecFrame::RememberFile() {
+  const Workbook& wb = back_->Book();
+  if (recent_ && !wb.Untitled && !wb.FileName.empty()) recent_->Remember(QFile::decodeName(wb.FileName.c_str()));
+}
+
+void SDIDecFrame::OpenRecent(const QString& path) {
+  if (!QFileInfo(path).isFile()) {
+    back_->HostSeam().Tell(
+        QStringLiteral("ファイル「%1」が見つかりません。最近使ったファイルの一覧から外します。").arg(path).toStdString());
+    if (recent_) recent_->Forget(path);
+    return;
+  }
+  if (FileDrop(back_->Book(), back_->HostSeam(), QFile::encodeName(path).toStdString())) RememberFile();
+  back_->RefreshViews();
+  UpdateTitle();
+  UpdateCommandStates();
 }
 
 void SDIDecFrame::BuildToolBar() {
@@ -174,9 +242,9 @@ bool SDIDecFrame::HandleFrameCommand(int id) {
   Host& host = back_->HostSeam();
   switch (id) {
     case cmd::New: FileNew(wb, host); break;
-    case cmd::Open: FileOpen(wb, host); break;
-    case cmd::Save: FileSave(wb, host); break;
-    case cmd::SaveAs: FileSaveAs(wb, host); break;
+    case cmd::Open: if (FileOpen(wb, host)) RememberFile(); break;
+    case cmd::Save: if (FileSave(wb, host)) RememberFile(); break;
+    case cmd::SaveAs: if (FileSaveAs(wb, host)) RememberFile(); break;
     case cmd::Exit: close(); return true;
     case cmd::HelpContents: ShowHelp(this, cmd::HelpContents); return true;
     case cmd::HelpOnHelp: ShowHelp(this, cmd::HelpOnHelp); return true;
@@ -251,11 +319,13 @@ void SDIDecFrame::changeEvent(QEvent* event) {
 
 void SDIDecFrame::closeEvent(QCloseEvent* event) {
   LeaveContextHelp();
+  const bool modified = back_->Book().Modified;
   if (!QueryClose(back_->Book(), back_->HostSeam())) {
     event->ignore();
     back_->RefreshViews();
     return;
   }
+  if (modified && !back_->Book().Modified) RememberFile();  // saved on the way out
   CloseHelp();
   event->accept();
 }
@@ -273,7 +343,7 @@ void SDIDecFrame::dropEvent(QDropEvent* event) {
   const std::string path = QFile::encodeName(urls.first().toLocalFile()).toStdString();
   // The drop's own event must end before the file's questions open.
   QTimer::singleShot(0, this, [this, path] {
-    FileDrop(back_->Book(), back_->HostSeam(), path);
+    if (FileDrop(back_->Book(), back_->HostSeam(), path)) RememberFile();
     back_->RefreshViews();
     UpdateTitle();
     UpdateCommandStates();

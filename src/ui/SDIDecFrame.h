@@ -10,6 +10,7 @@ class QLabel;
 namespace dalvora {
 
 class BackWindow;
+class RecentFilesMenu;
 
 class SDIDecFrame : public QMainWindow {
   Q_OBJECT
@@ -33,6 +34,14 @@ class SDIDecFrame : public QMainWindow {
   void EnterContextHelp();
   void LeaveContextHelp();
 
+  // The files opened or saved last, in the file menu.
+  RecentFilesMenu* Recent() const { return recent_; }
+  // Puts the workbook's file at the top of the recent files.
+  void RememberFile();
+  // A recent file chosen: opened as a dropped file is, after the question
+  // about unsaved changes; one that is gone is taken off the list.
+  void OpenRecent(const QString& path);
+
   QLabel* CapsIndicator() const { return caps_; }
   QLabel* NumIndicator() const { return num_; }
 
@@ -45,6 +54,8 @@ class SDIDecFrame : public QMainWindow {
 
  private:
   void BuildMenus();
+  void BuildDesktopKeys();
+  void BuildRecentFiles();
   void BuildToolBar();
   void BuildStatusBar();
   bool HandleFrameCommand(int id);
@@ -54,6 +65,7 @@ class SDIDecFrame : public QMainWindow {
   QLabel* caps_ = nullptr;
   QLabel* num_ = nullptr;
   std::map<int, QAction*> actions_;
+  RecentFilesMenu* recent_ = nullptr;
   bool contextHelp_ = false;
   // Asking the clipboard may mean a round trip to another program, so its
   // answer is kept until the clipboard changes or a menu opens.

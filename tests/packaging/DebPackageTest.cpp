@@ -49,8 +49,9 @@ TEST_F(DebPackage, ControlFieldsDeclareTheDependencies) {
   EXPECT_EQ(Field("Section"), "math");
   EXPECT_FALSE(Field("Description").empty());
   const std::string depends = Field("Depends");
-  // The font is named by hand; the libraries come from the scan of the programs.
-  for (const char* package : {"fonts-ipafont-mincho", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libstdc++6"})
+  // The font and Qt's translations are named by hand; the libraries come
+  // from the scan of the programs.
+  for (const char* package : {"fonts-ipafont-mincho", "qt6-translations-l10n", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libstdc++6"})
     EXPECT_NE(depends.find(package), std::string::npos) << package << " missing from: " << depends;
 }
 

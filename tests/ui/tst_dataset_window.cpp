@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -16,7 +17,9 @@
 #include "model/Cp932.h"
 #include "model/Workbook.h"
 #include "ui/DataSetWindow.h"
+#include "ui/DataSetWindowCellText.h"
 #include "ui/DataSetWindowNameInput.h"
+#include "ui/UiText.h"
 
 using namespace dalvora;
 using namespace dalvora::uitest;
@@ -77,6 +80,8 @@ class DataSetWindowTests : public QObject {
   void renaming_a_level_shows_at_once_without_modifying();
   void level_name_input_refuses_more_than_19_bytes();
   void reset_of_the_design_is_drawn_blank();
+  void a_name_longer_than_its_cell_is_drawn_smaller_and_shown_whole_in_a_tooltip();
+  void a_name_too_long_even_for_the_smallest_font_ends_in_an_ellipsis();
 
  private:
   void Click(int a, int k) {
@@ -271,6 +276,57 @@ void DataSetWindowTests::reset_of_the_design_is_drawn_blank() {
   const QImage reset = Picture();
   QVERIFY(AllOfColour(reset, TextArea(1, 1), Qt::white));
   QVERIFY(assigned.copy(TextArea(1, 0)) != reset.copy(TextArea(1, 0)));
+}
+
+void DataSetWindowTests::a_name_longer_than_its_cell_is_drawn_smaller_and_shown_whole_in_a_tooltip() {
+  std::strcpy(wb_->FactorANames[0], Sj("アスコルビン酸").c_str());  // three lines at the grid's font
+  std::strcpy(wb_->FactorANames[1], Sj("ＶＣ").c_str());
+  wb_->Columns[1].SetText(0, Sj("アスコルビン酸の量").c_str());
+  wb_->TwoFactorGrid[0][0] = 1;
+  window_->update();
+  QVERIFY(SavePicture(window_->grab().toImage(), QStringLiteral("dataset_window_long_names.png")));
+  const QFont font = MinchoFont(12);
+  const QRect rect = DataSetWindow::CellTextRect(1, 0);
+  QCOMPARE(window_->CellText(1, 0), QStringLiteral("A-1\nアスコルビン酸"));
+  QVERIFY(!DataSetWindowCellText::Fits(font, window_.get(), rect, window_->CellText(1, 0)));
+  // Drawn smaller, it fits whole: nothing of it is lost.
+  QImage image(rect.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(font);
+  QVERIFY(!DataSetWindowCellText::Draw(painter, QRect(QPoint(0, 0), rect.size()), window_->CellText(1, 0)));
+  painter.end();
+  bool fitsSmaller = false;
+  for (int px = 11; px >= DataSetWindowCellText::kSmallestPixels; --px) {
+    QFont smaller = font;
+    smaller.setPixelSize(px);
+    fitsSmaller = fitsSmaller || DataSetWindowCellText::Fits(smaller, window_.get(), rect, window_->CellText(1, 0));
+  }
+  QVERIFY(fitsSmaller);
+  // The tooltip shows the whole name where the cell cannot; a short one needs none.
+  const QPoint inA1 = CellCorner(1, 0) + QPoint(W / 2, H / 2);
+  QCOMPARE(window_->CutText(inA1), QStringLiteral("A-1\nアスコルビン酸"));
+  QCOMPARE(window_->CutText(CellCorner(2, 0) + QPoint(W / 2, H / 2)), QString());
+  QCOMPARE(window_->CutText(CellCorner(1, 1) + QPoint(W / 2, H / 2)), QStringLiteral("第1列：\nアスコルビン酸の量"));
+  QHelpEvent tip(QEvent::ToolTip, inA1, window_->mapToGlobal(inA1));
+  QApplication::sendEvent(window_.get(), &tip);
+  QTRY_COMPARE(QToolTip::text(), QStringLiteral("A-1\nアスコルビン酸"));
+  QToolTip::hideText();
+}
+
+void DataSetWindowTests::a_name_too_long_even_for_the_smallest_font_ends_in_an_ellipsis() {
+  // A workbook file may carry names of up to 99 bytes.
+  QString name;
+  for (int i = 0; i < 40; ++i) name += QChar(0x6F22);  // 漢
+  QFont font = MinchoFont(DataSetWindowCellText::kSmallestPixels);
+  const QRect rect = DataSetWindow::CellTextRect(1, 0);
+  const QStringList lines = DataSetWindowCellText::ElidedLines(font, window_.get(), rect, "A-1\n" + name);
+  QVERIFY(lines.size() >= 2);
+  QCOMPARE(lines.first(), QStringLiteral("A-1"));
+  QVERIFY2(lines.last().endsWith(QStringLiteral("…")), qPrintable(lines.join('|')));
+  const QFontMetrics fm(font, window_.get());
+  QVERIFY(lines.size() * fm.lineSpacing() <= rect.height());
+  for (const QString& line : lines) QVERIFY(fm.horizontalAdvance(line) <= rect.width());
 }
 
 QTEST_MAIN(DataSetWindowTests)

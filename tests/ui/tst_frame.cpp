@@ -54,6 +54,7 @@ class FrameTest : public QObject {
  private slots:
   void initTestCase() { SetUpProgramFonts(); }
   void init() {
+    ClearSettings();
     modal_ = std::make_unique<ModalDriver>();
     frame_ = std::make_unique<SDIDecFrame>();
     frame_->resize(1000, 700);
@@ -79,7 +80,8 @@ class FrameTest : public QObject {
     for (QAction* a : MenuOf(*frame_, cmd::New)->actions()) file << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(file, QStringList({"新規作成(&N)", "開く(&O)...", "-", "上書き保存(&S)",
                                 "名前を付けて保存(&A)...", "-", "統計結果をテキスト保存(&T)...", "-",
-                                "印刷(&P)...", "-", "終了(&X)\tAlt+F4"}));
+                                "印刷(&P)...", "-", "終了(&X)"}));
+    QCOMPARE(frame_->Action(cmd::Exit)->shortcut(), QKeySequence("Ctrl+Q"));
     QCOMPARE(frame_->Action(cmd::Copy)->shortcut(), QKeySequence("Ctrl+C"));
     QCOMPARE(frame_->Action(cmd::Descriptive)->statusTip(), QStringLiteral("対象データ：選択された列"));
     QCOMPARE(frame_->Action(cmd::SetX)->statusTip(), QString());

@@ -1,26 +1,153 @@
 // The help window: every page is there, has a title, and its links lead to pages.
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTextDocument>
 #include <QPointer>
 #include <QTimer>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "ModalScript.h"
 #include "UiTestSupport.h"
 #include "model/CommandTable.h"
 #include "ui/Help.h"
+#include "ui/HelpSearch.h"
 #include "ui/HelpWindow.h"
 
 using namespace dalvora;
 using namespace dalvora::uitest;
+
+namespace {
+
+HelpWindow* ShownHelpWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* h = qobject_cast<HelpWindow*>(w); h && h->isVisible()) return h;
+  return nullptr;
+}
+
+}  // namespace
 
 class HelpWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
   void initTestCase() { SetUpProgramFonts(); }
+  void init() { ClearSettings(); }
   void cleanup() { CloseHelp(); }
+
+  // What a reader sees of each page: no format directives ("%d", "%s",
+  // "%1.4f"), and no command numbers standing where a menu path belongs.
+  void pages_speak_without_placeholders_or_command_ids() {
+    QList<int> ids = {2001, 2002, 200, 210, 220, 230, 240, 250, 260};
+    for (const CommandInfo& info : Commands()) ids << info.Id;
+    const QRegularExpression directive(QStringLiteral("%[-+ #0]*[0-9]*(\\.[0-9]+)?[a-zA-Z]"));
+    const QDir dir(QStringLiteral(":/help"));
+    const QStringList pages = dir.entryList({QStringLiteral("*.html")});
+    QVERIFY(pages.size() >= 50);
+    for (const QString& name : pages) {
+      QFile file(dir.filePath(name));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QTextDocument doc;
+      doc.setHtml(QString::fromUtf8(file.readAll()));
+      const QString text = doc.toPlainText();
+      const QRegularExpressionMatch format = directive.match(text);
+      QVERIFY2(!format.hasMatch(), qPrintable(name + ": " + text.mid(format.capturedStart() - 20, 40)));
+      for (int id : ids) {
+        if (id < 100) continue;  // 1 is a number like any other in the text
+        const QRegularExpression bare(QStringLiteral("(?<![0-9.０-９])%1(?![0-9.０-９])").arg(id));
+        const QRegularExpressionMatch hit = bare.match(text);
+        QVERIFY2(!hit.hasMatch(), qPrintable(name + ": " + text.mid(hit.capturedStart() - 20, 40)));
+      }
+    }
+  }
+
+  void the_fixed_pages_read_as_a_person_would_say_them() {
+    QFile file(HelpPage(102));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    QVERIFY(page.contains(QStringLiteral("「Ｘ：第1列　Ｙ：第2列」")));
+    QVERIFY(page.contains(QStringLiteral("ﾃﾞｰﾀ設定 → 選択列をＸに設定")));
+  }
+
+  void window_opens_beside_the_main_window_not_over_its_menu_bar() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    main.setCentralWidget(new QWidget);
+    // Room to the right: the help stands there.
+    main.setGeometry(area.left(), area.top(), area.width() / 3, area.height() / 2);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    ShowHelp(&main, 101);
+    HelpWindow* help = ShownHelpWindow();
+    QVERIFY(help);
+    QVERIFY2(help->frameGeometry().left() > main.frameGeometry().right(), "beside, on the right");
+    CloseHelp();
+    ClearSettings();
+    // The main window fills the screen: the help covers its right part but
+    // leaves the menu bar free.
+    main.setGeometry(area);
+    QTest::qWait(10);
+    ShowHelp(&main, 101);
+    help = ShownHelpWindow();
+    QVERIFY(help);
+    const int menuBottom = main.menuBar()->mapToGlobal(QPoint(0, main.menuBar()->height())).y();
+    QVERIFY2(help->frameGeometry().top() >= menuBottom,
+             qPrintable(QStringLiteral("%1 < %2").arg(help->frameGeometry().top()).arg(menuBottom)));
+    QVERIFY(area.contains(help->frameGeometry()));
+  }
+
+  void window_remembers_its_size_and_place_and_closes_with_escape() {
+    ShowHelp(nullptr, 101);
+    HelpWindow* help = ShownHelpWindow();
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    help->setGeometry(40, 50, 500, 400);
+    const QRect where = help->geometry();
+    help->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help->Browser(), Qt::Key_Escape);
+    QTRY_VERIFY(!ShownHelpWindow());
+    QCOMPARE(ShownHelpPage(), QString());
+    ShowHelp(nullptr, 2001);  // a new window, as in the next run
+    help = ShownHelpWindow();
+    QVERIFY(help);
+    QCOMPARE(help->geometry(), where);
+  }
+
+  void search_lists_the_pages_holding_the_words() {
+    // Half-width and full-width forms are the same letters to the search.
+    QList<HelpSearch::Hit> hits = HelpSearch::Find(QStringLiteral("ﾃﾞｰﾀ設定 選択列をＸに設定"));
+    QStringList pages;
+    for (const HelpSearch::Hit& hit : hits) pages << hit.Page;
+    QVERIFY2(pages.contains(":/help/102.html") && pages.contains(":/help/128.html"), qPrintable(pages.join(' ')));
+    QVERIFY(HelpSearch::Find(QStringLiteral("mann-whitney")).constFirst().Page == ":/help/114.html");
+    QVERIFY(HelpSearch::Find(QStringLiteral("存在しない言葉xyz")).isEmpty());
+
+    ShowHelp(nullptr, 2001);
+    HelpWindow* help = ShownHelpWindow();
+    QVERIFY(help);
+    help->SearchField()->setFocus();
+    Type(help->SearchField(), QStringLiteral("Grubbs"));
+    QVERIFY(help->SearchResults()->isVisible());
+    QVERIFY(help->SearchResults()->count() >= 1);
+    QTest::keyClick(help->SearchField(), Qt::Key_Return);
+    QCOMPARE(ShownHelpPage(), HelpSearch::Find(QStringLiteral("Grubbs")).constFirst().Page);
+    QVERIFY(help->Browser()->textCursor().hasSelection());  // the word is marked
+    QVERIFY(SavePicture(help->grab().toImage(), "help_search.png"));
+    help->SearchField()->clear();
+    QVERIFY(!help->SearchResults()->isVisible());
+    Type(help->SearchField(), QStringLiteral("存在しない言葉xyz"));
+    QCOMPARE(help->SearchResults()->count(), 1);
+    QVERIFY(help->SearchResults()->item(0)->text().contains(QStringLiteral("ありません")));
+  }
 
   void every_command_and_dialog_has_a_page_whose_links_resolve() {
     QList<int> contexts = {2001, 2002, 200, 210, 220, 230, 240, 250, 260};

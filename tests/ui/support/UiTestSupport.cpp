@@ -5,10 +5,31 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include "ui/UiText.h"
 
 namespace dalvora::uitest {
+
+namespace {
+// Set before main, so that no frame of any test sees the user's settings.
+QTemporaryDir& ScratchSettings() {
+  static QTemporaryDir dir;
+  return dir;
+}
+const bool kSettingsMoved = [] {
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ScratchSettings().path());
+  return true;
+}();
+}  // namespace
+
+QString SettingsFolder() { return ScratchSettings().path(); }
+
+void ClearSettings() {
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("dalvora"), QStringLiteral("dalvora"));
+  settings.clear();
+}
 
 ModalDriver::ModalDriver() {
   timer_.setInterval(10);
@@ -21,6 +42,9 @@ void ModalDriver::Reset() {
   Files.clear();
   Boxes.clear();
   FileDialogsSeen = 0;
+  DialogFolders.clear();
+  DialogButtons.clear();
+  OtherDialogs.clear();
   Unexpected = 0;
 }
 
@@ -50,6 +74,9 @@ void ModalDriver::Poll() {
   }
   if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
     ++FileDialogsSeen;
+    DialogFolders << dialog->directory().absolutePath();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+      if (!button->text().isEmpty()) DialogButtons << button->text();
     if (Files.empty()) ++Unexpected;
     const QString name = Files.empty() ? QString() : Files.front();
     if (!Files.empty()) Files.pop_front();
@@ -64,6 +91,7 @@ void ModalDriver::Poll() {
   }
   if (auto* dialog = qobject_cast<QDialog*>(modal)) {
     ++Unexpected;
+    OtherDialogs << QString::fromLatin1(dialog->metaObject()->className());
     dialog->reject();
   }
 }

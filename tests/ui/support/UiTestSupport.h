@@ -28,6 +28,11 @@ class ModalDriver : public QObject {
   std::deque<QString> Files;
   std::vector<SeenBox> Boxes;
   int FileDialogsSeen = 0;
+  // Of each file dialog: the folder it started in and its buttons' texts.
+  QStringList DialogFolders;
+  QStringList DialogButtons;
+  // The class names of the other dialogs, refused as unexpected.
+  QStringList OtherDialogs;
   int Unexpected = 0;
   void Reset();
   QStringList Texts() const;
@@ -36,6 +41,12 @@ class ModalDriver : public QObject {
   void Poll();
   QTimer timer_;
 };
+
+// The settings the program remembers between runs live, for each test
+// program, in a scratch folder of its own, never in the user's ~/.config.
+QString SettingsFolder();
+// Forgets what the program remembered: recent files, last folder, help window.
+void ClearSettings();
 
 // Fonts as the program sets them up.
 void SetUpProgramFonts();

@@ -1,0 +1,290 @@
+// The frame as a Linux desktop user expects it: the usual keys for the file
+// commands, dialogs that start in a sensible folder, and the recent files.
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "UiTestSupport.h"
+#include "io/DataFile.h"
+#include "model/CommandTable.h"
+#include "model/Cp932.h"
+#include "model/Workbook.h"
+#include "ui/BackWindow.h"
+#include "ui/DesktopSettings.h"
+#include "ui/Help.h"
+#include "ui/RecentFilesMenu.h"
+#include "ui/SDIDecFrame.h"
+
+using namespace dalvora;
+using namespace dalvora::uitest;
+
+namespace {
+
+QMenu* FileMenu(SDIDecFrame& frame) {
+  for (QAction* top : frame.menuBar()->actions())
+    if (top->menu() && top->menu()->actions().contains(frame.Action(cmd::Exit))) return top->menu();
+  return nullptr;
+}
+
+QStringList MenuTexts(QMenu* menu) {
+  QStringList texts;
+  for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  return texts;
+}
+
+// A workbook file whose column 1 is labelled.
+void WriteWorkbook(const QString& path, const char* label) {
+  Workbook wb;
+  wb.Columns[1].SetText(0, label);
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  const std::string bytes = DataFileBytes(wb);
+  file.write(bytes.data(), qint64(bytes.size()));
+}
+
+}  // namespace
+
+class DesktopFrameTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<SDIDecFrame> frame_;
+  std::unique_ptr<ModalDriver> modal_;
+  QTemporaryDir dir_;
+  Workbook& wb() { return frame_->Back()->Book(); }
+  QString Label() { return QString::fromStdString(Cp932ToUtf8(wb().Columns[1].CellText(0))); }
+
+  void StartFrame() {
+    frame_ = std::make_unique<SDIDecFrame>();
+    frame_->resize(1000, 700);
+    frame_->show();
+    frame_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame_.get()));
+  }
+  // A key pressed in the frame, which is active again after any dialog.
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods) {
+    frame_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame_.get()));
+    QTest::keyClick(frame_->Back(), key, mods);
+  }
+
+ private slots:
+  void initTestCase() { SetUpProgramFonts(); }
+  void init() {
+    ClearSettings();
+    QDir(dir_.path()).removeRecursively();
+    QDir().mkpath(dir_.path());
+    modal_ = std::make_unique<ModalDriver>();
+    StartFrame();
+  }
+  void cleanup() {
+    QCOMPARE(modal_->Unexpected, 0);
+    CloseHelp();
+    frame_.reset();
+    modal_.reset();
+  }
+
+  void the_file_commands_have_the_usual_keys_beside_their_items() {
+    const std::pair<int, const char*> keys[] = {{cmd::New, "Ctrl+N"},         {cmd::Open, "Ctrl+O"},
+                                                {cmd::Save, "Ctrl+S"},        {cmd::SaveAs, "Ctrl+Shift+S"},
+                                                {cmd::Print, "Ctrl+P"},       {cmd::Exit, "Ctrl+Q"}};
+    for (const auto& [id, key] : keys) {
+      QAction* action = frame_->Action(id);
+      QCOMPARE(action->shortcut(), QKeySequence(QString::fromLatin1(key)));
+      QVERIFY2(!action->text().contains('\t'), qPrintable(action->text()));  // the menu shows the key
+    }
+    // None of them is a key the sheet uses itself.
+    for (const DesktopKeyInfo& key : DesktopKeys())
+      QVERIFY(QKeySequence(QString::fromLatin1(key.Usual))[0].keyboardModifiers() & Qt::ControlModifier);
+    QMenu* file = FileMenu(*frame_);
+    file->popup(frame_->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    QVERIFY(SavePicture(file->grab().toImage(), "menu_file_keys.png"));
+    file->close();
+  }
+
+  void ctrl_s_on_an_untitled_workbook_asks_for_a_name_then_saves_there() {
+    wb().Columns[1].SetText(0, "keep");
+    wb().Modified = true;
+    const QString path = dir_.filePath("named.dlv");
+    modal_->Files = {path};
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(modal_->FileDialogsSeen, 1);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(frame_->windowTitle(), QStringLiteral("Dalvora-") + path);
+    QVERIFY(!wb().Modified);
+    // Titled now: Ctrl+S writes again without a dialog.
+    wb().Columns[1].SetText(0, "again");
+    wb().Modified = true;
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(modal_->FileDialogsSeen, 1);
+    QVERIFY(!wb().Modified);
+    // Ctrl+Shift+S always asks.
+    modal_->Files = {dir_.filePath("other.dlv")};
+    Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(modal_->FileDialogsSeen, 2);
+    QVERIFY(QFile::exists(dir_.filePath("other.dlv")));
+  }
+
+  void ctrl_o_and_ctrl_n_go_through_the_unsaved_changes_question() {
+    const QString path = dir_.filePath("opened.dlv");
+    WriteWorkbook(path, "opened");
+    wb().Modified = true;
+    modal_->Answers = {QMessageBox::No};
+    modal_->Files = {path};
+    Key(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(modal_->Texts(), QStringList({"ファイルは変更されています。保存しますか。"}));
+    QCOMPARE(Label(), QStringLiteral("opened"));
+    QCOMPARE(frame_->windowTitle(), QStringLiteral("Dalvora-") + path);
+    wb().Modified = true;
+    modal_->Answers = {QMessageBox::Cancel};
+    Key(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(Label(), QStringLiteral("opened"));  // cancelled: nothing changes
+    modal_->Answers = {QMessageBox::No};
+    Key(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(Label(), QString());
+    QCOMPARE(frame_->windowTitle(), QStringLiteral("Dalvora-新規"));
+    QCOMPARE(modal_->Boxes.size(), size_t(3));
+  }
+
+  void ctrl_p_opens_the_print_dialog() {
+    Key(Qt::Key_P, Qt::ControlModifier);
+    QTRY_COMPARE(modal_->OtherDialogs, QStringList({"QPrintDialog"}));
+    modal_->Unexpected = 0;  // refused on purpose
+  }
+
+  void ctrl_q_goes_through_the_close_question() {
+    wb().Columns[1].SetText(1, "42");
+    wb().Modified = true;
+    modal_->Answers = {QMessageBox::Cancel};
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(modal_->Texts(), QStringList({"ファイルは変更されています。保存しますか。"}));
+    QVERIFY(frame_->isVisible());
+    QVERIFY(wb().Modified);
+    modal_->Answers = {QMessageBox::No};
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(modal_->Boxes.size(), size_t(2));
+    QVERIFY(!frame_->isVisible());
+  }
+
+  void a_key_in_context_help_mode_shows_the_page_instead() {
+    wb().Modified = true;
+    Key(Qt::Key_F1, Qt::ShiftModifier);
+    QVERIFY(frame_->ContextHelpMode());
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/24333.html"));
+    QCOMPARE(modal_->FileDialogsSeen, 0);
+    QVERIFY(!frame_->ContextHelpMode());
+  }
+
+  void dialogs_start_in_the_workbooks_folder_else_the_last_used_else_home_data() {
+    QTest::addColumn<QString>("workbookFolder");  // empty: a new workbook
+    QTest::addColumn<QString>("lastFolder");      // remembered from an earlier run; empty: none
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the workbook's own folder") << "own" << "last" << "own";
+    QTest::newRow("a new workbook: the folder used last") << "" << "last" << "last";
+    QTest::newRow("nothing remembered: home") << "" << "" << "home";
+    QTest::newRow("the folder used last is gone: home") << "" << "gone" << "home";
+  }
+  void dialogs_start_in_the_workbooks_folder_else_the_last_used_else_home() {
+    QFETCH(QString, workbookFolder);
+    QFETCH(QString, lastFolder);
+    QFETCH(QString, expected);
+    for (const char* name : {"own", "last", "home"}) QVERIFY(QDir(dir_.path()).mkpath(name));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir_.filePath("home")));
+    if (!lastFolder.isEmpty()) DesktopSettings::SetLastFolder(dir_.filePath(lastFolder));
+    if (!workbookFolder.isEmpty()) {
+      WriteWorkbook(dir_.filePath(workbookFolder + "/book.dlv"), "book");
+      frame_->OpenRecent(dir_.filePath(workbookFolder + "/book.dlv"));
+      QCOMPARE(Label(), QStringLiteral("book"));
+    }
+    QVERIFY(QDir::currentPath() != dir_.filePath(expected));
+    modal_->Files = {QString(), QString()};  // both dialogs cancelled
+    Key(Qt::Key_O, Qt::ControlModifier);
+    Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    qputenv("HOME", home);
+    QCOMPARE(modal_->DialogFolders, QStringList({dir_.filePath(expected), dir_.filePath(expected)}));
+  }
+
+  void the_folder_chosen_is_remembered_for_the_next_run() {
+    QVERIFY(QDir(dir_.path()).mkpath("chosen"));
+    modal_->Files = {dir_.filePath("chosen/first.dlv")};
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(dir_.filePath("chosen/first.dlv")));
+    frame_.reset();
+    StartFrame();  // a new run with a new workbook
+    modal_->Files = {QString()};
+    Key(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(modal_->DialogFolders.last(), dir_.filePath("chosen"));
+  }
+
+  void recent_files_are_listed_above_exit_and_kept_across_a_restart() {
+    QVERIFY(QDir(dir_.path()).mkpath("sub"));
+    const QString a = dir_.filePath("a.dlv");
+    const QString b = dir_.filePath("sub/b&c.csv");
+    WriteWorkbook(a, "a");
+    QFile csv(b);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("label,weight\nx,61.5\n");
+    csv.close();
+    modal_->Files = {a};
+    Key(Qt::Key_O, Qt::ControlModifier);
+    frame_->OpenRecent(b);  // as a dropped file: a text file counts too
+    QCOMPARE(frame_->Recent()->Paths(), QStringList({b, a}));
+
+    frame_.reset();  // the program ends and starts again
+    StartFrame();
+    QMenu* file = FileMenu(*frame_);
+    file->popup(frame_->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    QCOMPARE(MenuTexts(file).mid(MenuTexts(file).size() - 5),
+             QStringList({"-", "&1 b&&c.csv", "&2 a.dlv", "-", "終了(&X)"}));
+    const QList<QAction*> items = frame_->Recent()->Items();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->statusTip(), dir_.filePath("sub"));
+    QCOMPARE(items[1]->statusTip(), dir_.path());
+    QCOMPARE(items[0]->data().toInt(), 2101);
+    QCOMPARE(items[1]->data().toInt(), 2102);
+    QVERIFY(SavePicture(file->grab().toImage(), "menu_file_recent.png"));
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(items[1]).center());
+    QTRY_COMPARE(Label(), QStringLiteral("a"));
+    QCOMPARE(frame_->windowTitle(), QStringLiteral("Dalvora-") + a);
+    QCOMPARE(frame_->Recent()->Paths(), QStringList({a, b}));
+
+    // A file that has gone since is taken off the list, with a word why.
+    QVERIFY(QFile::remove(b));
+    modal_->Boxes.clear();  // the text import's own notice
+    frame_->Recent()->Items()[1]->trigger();
+    QCOMPARE(modal_->Texts(),
+             QStringList({QStringLiteral("ファイル「%1」が見つかりません。最近使ったファイルの一覧から外します。").arg(b)}));
+    QCOMPARE(frame_->Recent()->Paths(), QStringList({a}));
+    QCOMPARE(Label(), QStringLiteral("a"));
+  }
+
+  void a_recent_file_in_context_help_mode_shows_the_page_of_open() {
+    const QString path = dir_.filePath("help.dlv");
+    WriteWorkbook(path, "help");
+    frame_->Recent()->Remember(path);
+    Key(Qt::Key_F1, Qt::ShiftModifier);
+    frame_->Recent()->Items()[0]->trigger();
+    QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/24332.html"));
+    QCOMPARE(Label(), QString());  // not opened
+    QVERIFY(!frame_->ContextHelpMode());
+  }
+
+  void at_most_eight_recent_files_numbered_one_to_eight() {
+    for (int i = 1; i <= 10; ++i) frame_->Recent()->Remember(dir_.filePath(QStringLiteral("f%1.dlv").arg(i)));
+    const QList<QAction*> items = frame_->Recent()->Items();
+    QCOMPARE(items.size(), 8);
+    QCOMPARE(items.first()->text(), QStringLiteral("&1 f10.dlv"));
+    QCOMPARE(items.last()->text(), QStringLiteral("&8 f3.dlv"));
+  }
+};
+
+QTEST_MAIN(DesktopFrameTest)
+#include "tst_desktop_frame.moc"
