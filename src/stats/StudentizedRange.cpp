@@ -188,7 +188,17 @@ double StudentizedRangeUpperTail(double q, int k, int df) {
   // the integrand vanish on that side, since P(R < w) is below k (w / sqrt(2 pi))^(k - 1).
   const double nu = df;
   const double logConst = nu / 2 * std::log(nu) - std::lgamma(nu / 2) - (nu / 2 - 1) * std::log(2.0);
-  auto logDensity = [&](double u) { return logConst + nu * u - nu * std::exp(2 * u) / 2; };
+  // Past a million df the constant and the exponent's two terms are each
+  // about df / 2 and cancel to a few units, and their rounding would move the
+  // point by up to 1e-4: there the constant less df / 2 comes from Stirling's
+  // series and the exponent from expm1.
+  const bool huge = df > 1000000;
+  const double half = nu / 2;
+  const double logPeak = 0.5 * std::log(half / (2 * kPi)) + std::log(2.0) - 1 / (12 * half);
+  auto logDensity = [&](double u) {
+    if (huge) return logPeak - half * (std::expm1(2 * u) - 2 * u);
+    return logConst + nu * u - nu * std::exp(2 * u) / 2;
+  };
   auto logBound = [&](double u) {
     return logDensity(u) + std::log(static_cast<double>(k)) +
            (k - 1) * (std::log(q) + u - 0.5 * std::log(2 * kPi));

@@ -64,6 +64,19 @@ TEST(StudentizedRange, TwoMeansAreTheTwoSidedT) {
     EXPECT_NEAR(StudentizedRangeUpperTail(q, 2, 0), std::erfc(q / 2), 1e-10) << q;
 }
 
+// The point comes within c / df of the infinity row's, c below 20; the
+// integration keeps that up to the largest df an int holds, where the
+// density's constant and exponent, each near df / 2, cancel.
+TEST(StudentizedRange, HugeDfMeetsTheInfinityRow) {
+  for (int k : {2, 7, 10})
+    for (double alpha : {0.05, 0.01}) {
+      const double infinity = StudentizedRangeUpperPoint(alpha, k, 0);
+      for (int df : {100000000, 1000000000, 2147483647})
+        EXPECT_NEAR(StudentizedRangeUpperPoint(alpha, k, df), infinity, 1e-6)
+            << "alpha " << alpha << " k " << k << " df " << df;
+    }
+}
+
 TEST(StudentizedRange, TailIsAProbabilityFallingWithQ) {
   EXPECT_EQ(StudentizedRangeUpperTail(0, 5, 10), 1);
   double last = 1;

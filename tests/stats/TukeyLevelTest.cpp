@@ -66,7 +66,7 @@ TEST_P(TukeyLevel, CriticalValueHasItsLevel) {
   const int k = GetParam();
   std::vector<int> dfs;
   for (int df = 1; df <= 200; ++df) dfs.push_back(df);
-  for (int df : {201, 300, 1000, 10000, 1000000}) dfs.push_back(df);
+  for (int df : {201, 300, 1000, 10000, 1000000, 2147483647}) dfs.push_back(df);
   for (double alpha : {0.05, 0.01})
     for (int df : dfs) {
       const double q = TukeyCriticalValue(alpha, k, df);
