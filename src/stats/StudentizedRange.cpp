@@ -271,7 +271,7 @@ double UpperPointFrom(double alpha, int k, int df, double a, double b) {
 
 // A first guess at the upper point off the tables: linear in k between the
 // neighbouring columns and in 1/df between the neighbouring rows (the
-// infinity row at 1/df = 0). Off by well under one per cent, so the search
+// infinity row at 1/df = 0). Off by at most half a per cent, so the search
 // starts from a narrow bracket.
 double TableGuess(double alpha, int k, int df) {
   const double (*table)[kTableCols] = alpha == 0.05 ? kQ5 : kQ1;
