@@ -1,8 +1,9 @@
-// Reports whose Tukey marks rest on critical values the tables do not hold
-// (7 or 9 means, df 11, 37 and 150). The tables' neighbouring entry would
-// mark these pairs one step more significant than their exact p allows; each
-// comment gives the pair's statistic and its exact p from the studentized
-// range distribution at the actual k and df.
+// Reports whose marks rest on critical values that used to be stood in for:
+// Tukey's with 7 or 9 means and at df 11, 37 and 150, where the tables hold no
+// entry, and Bonferroni's at one degree of freedom. The stand-ins marked these
+// pairs one step more significant than their exact p allows; each comment
+// gives the pair's statistic and its exact p (for Tukey from the studentized
+// range distribution at the actual k and df).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +51,23 @@ std::string OneWayReport(const std::vector<double>& means, const std::vector<dou
   ScriptedHost host;
   host.OneWay = [=](OneWaySettings& s) {
     s.Compare = {1, scheffe, bonferroni};
+    return true;
+  };
+  EXPECT_EQ(RunAnalysis(109, wb, host), Outcome::Reported);
+  return std::string(wb.Results.View());
+}
+
+// A one-way factorial analysis of columns of any sizes, Bonferroni's method only.
+std::string BonferroniReport(const std::vector<std::vector<double>>& groups) {
+  Workbook wb;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const int col = static_cast<int>(i) + 1;
+    Group(wb, col, 0, groups[i]);
+    wb.GroupFlags[col] = 1;
+  }
+  ScriptedHost host;
+  host.OneWay = [](OneWaySettings& s) {
+    s.Compare = {0, 0, 1};
     return true;
   };
   EXPECT_EQ(RunAnalysis(109, wb, host), Outcome::Reported);
@@ -178,6 +196,22 @@ TEST(TukeyOffTable, OneHundredFiftyDegreesOfFreedom) {
                     "第1列 v.s. 第2列:-\r\n第1列 v.s. 第3列:*\r\n第2列 v.s. 第3列:-\r\n\r\n[Bonferroniの方法]\r\n" +
                     kLegend +
                     "第1列 v.s. 第2列:*\r\n第1列 v.s. 第3列:**\r\n第2列 v.s. 第3列:-\r\n\r\n");
+}
+
+TEST(BonferroniFewDf, OneDegreeOfFreedom) {
+  // Groups 9.95 and 10.05, 20, 21.8: SE = 0.005 on N - k = 1 df. Three pairs:
+  // the one-sided points at 0.05 / 3 and 0.01 / 3 with one df are 19.0810 and
+  // 95.4865 (the expansion gave 17.4983 and 67.8494, whose tails are 0.0182
+  // and 0.0047). G2 v.s. G3, d = 1.8: T = 1.8 / sqrt(2 * 0.005) = 18, one-sided
+  // P(T > 18) = 1/2 - atan(18) / pi = 0.01767, times 3 pairs p = 0.0530 (was
+  // "*", now "-"). G1 against G2 and G3: T = 115.5 and 136.3, "**" either way.
+  const std::string report = BonferroniReport({{9.95, 10.05}, {20}, {21.8}});
+  EXPECT_REPORT(report, "<<< 一元配置---Factorial >>>\r\n選択されたデータ\r\n第1列:G1\r\n第2列:G2\r\n第3列:G3\r\n\r\n" +
+                    kHeader +
+                    "全体変動\tS=120.435\t3\r\n因子間変動\tSA=120.430\t2\tVA= 60.22\tFA=12043.000**\tp=0.0064\r\n"
+                    "誤差変動\tSE= 0.005\t1\tVE= 0.005\r\n\r\n有意水準5%有意差あり 1%有意差あり\r\n\r\n"
+                    "[Bonferroniの方法]\r\n" +
+                    kLegend + "第1列 v.s. 第2列:**\r\n第1列 v.s. 第3列:**\r\n第2列 v.s. 第3列:-\r\n\r\n");
 }
 
 }  // namespace
