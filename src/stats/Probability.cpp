@@ -92,8 +92,9 @@ double StudentTUpperPointByBisection(int df, double p) {
   if (!(p > 0) || p >= 1) return kOutOfRange;
   if (p == 0.5) return 0;
   if (p > 0.5) return -StudentTUpperPointByBisection(df, 1 - p);
-  // The tail falls from 0.5 at t = 0; at df 1 and 3 the rounded pi lets it
-  // cross zero near t = 3e6, so the doubling always finds an upper bound.
+  // The tail falls from 0.5 at t = 0 to below any p > 0: at df 1 and 3 the
+  // rounded pi takes it under zero at a finite t (near 3e6 for df 1), at df 2
+  // it reaches 0 once t * t overflows; so the doubling always ends.
   double lo = 0, hi = 1;
   for (int i = 0; i < 1100 && StudentTUpperTail(df, hi) > p; ++i) {
     lo = hi;
