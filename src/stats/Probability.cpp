@@ -85,9 +85,37 @@ double StudentTUpperTail(int df, double t) {
   return t > 0 ? h / 2 : 1 - h / 2;
 }
 
+namespace {
+
+// The t with StudentTUpperTail(df, t) = p, by bisection to the last bit of t.
+double StudentTUpperPointByBisection(int df, double p) {
+  if (!(p > 0) || p >= 1) return kOutOfRange;
+  if (p == 0.5) return 0;
+  if (p > 0.5) return -StudentTUpperPointByBisection(df, 1 - p);
+  // The tail falls from 0.5 at t = 0 to below any p > 0: at df 1 and 3 the
+  // rounded pi takes it under zero at a finite t (near 3e6 for df 1), at df 2
+  // it reaches 0 once t * t overflows; so the doubling always ends.
+  double lo = 0, hi = 1;
+  for (int i = 0; i < 1100 && StudentTUpperTail(df, hi) > p; ++i) {
+    lo = hi;
+    hi *= 2;
+  }
+  for (int i = 0; i < 2000 && hi - lo > 1e-15 * hi; ++i) {
+    const double mid = (lo + hi) / 2;
+    (StudentTUpperTail(df, mid) > p ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
+}  // namespace
+
 // Cornish-Fisher expansion about the normal deviate, to the fifth power of 1/df.
+// Below four degrees of freedom the expansion strays far from the tail it
+// inverts (at df 1 and p = 0.05 its point's tail is 0.0509), so there the
+// point is found on the tail itself.
 double StudentTUpperPoint(int df, double p) {
   if (df < 1) return kOutOfRange;
+  if (df <= 3) return StudentTUpperPointByBisection(df, p);
   const double x = NormalUpperPoint(p);
   const double x2 = x * x, x3 = x2 * x, x5 = x3 * x2, x7 = x5 * x2, x9 = x7 * x2, x11 = x9 * x2;
   const double g1 = (x3 + x) / 4;

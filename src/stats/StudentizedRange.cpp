@@ -188,7 +188,17 @@ double StudentizedRangeUpperTail(double q, int k, int df) {
   // the integrand vanish on that side, since P(R < w) is below k (w / sqrt(2 pi))^(k - 1).
   const double nu = df;
   const double logConst = nu / 2 * std::log(nu) - std::lgamma(nu / 2) - (nu / 2 - 1) * std::log(2.0);
-  auto logDensity = [&](double u) { return logConst + nu * u - nu * std::exp(2 * u) / 2; };
+  // Past a million df the constant and the exponent's two terms are each
+  // about df / 2 and cancel to a few units, and their rounding would move the
+  // point by up to 1e-4: there the constant less df / 2 comes from Stirling's
+  // series and the exponent from expm1.
+  const bool huge = df > 1000000;
+  const double half = nu / 2;
+  const double logPeak = 0.5 * std::log(half / (2 * kPi)) + std::log(2.0) - 1 / (12 * half);
+  auto logDensity = [&](double u) {
+    if (huge) return logPeak - half * (std::expm1(2 * u) - 2 * u);
+    return logConst + nu * u - nu * std::exp(2 * u) / 2;
+  };
   auto logBound = [&](double u) {
     return logDensity(u) + std::log(static_cast<double>(k)) +
            (k - 1) * (std::log(q) + u - 0.5 * std::log(2 * kPi));
@@ -215,23 +225,34 @@ double StudentizedRangeUpperTail(double q, int k, int df) {
   return tail < 0 ? 0 : (tail > 1 ? 1 : tail);
 }
 
-double StudentizedRangeUpperPoint(double alpha, int k, int df) {
-  if (k < 2 || !(alpha > 0) || alpha >= 1) return kOutOfRange;
-  // The tail falls as q rises; bracket alpha on ln q, then regula falsi
-  // (Illinois variant) on ln(tail).
-  double a = std::log(0.5), b = std::log(8.0);
-  double fa = std::log(StudentizedRangeUpperTail(std::exp(a), k, df)) - std::log(alpha);
-  double fb = std::log(StudentizedRangeUpperTail(std::exp(b), k, df)) - std::log(alpha);
+namespace {
+
+double LogTailGap(double logQ, double alpha, int k, int df) {
+  return std::log(StudentizedRangeUpperTail(std::exp(logQ), k, df)) - std::log(alpha);
+}
+
+// The q with the tail alpha, from a first bracket [a, b] of ln q. The tail
+// falls as q rises; a bracket that misses is widened, then regula falsi
+// (Illinois variant) on ln(tail).
+double UpperPointFrom(double alpha, int k, int df, double a, double b) {
+  double fa = LogTailGap(a, alpha, k, df);
+  double fb = LogTailGap(b, alpha, k, df);
+  while (fa < 0 && a > std::log(0.01)) {
+    b = a;
+    fb = fa;
+    a -= std::log(4.0);
+    fa = LogTailGap(a, alpha, k, df);
+  }
   while (fb > 0 && b < std::log(1e6)) {
     a = b;
     fa = fb;
     b += std::log(4.0);
-    fb = std::log(StudentizedRangeUpperTail(std::exp(b), k, df)) - std::log(alpha);
+    fb = LogTailGap(b, alpha, k, df);
   }
   int side = 0;
   for (int i = 0; i < 100 && std::fabs(b - a) > 1e-10; ++i) {
     const double c = (a * fb - b * fa) / (fb - fa);
-    const double fc = std::log(StudentizedRangeUpperTail(std::exp(c), k, df)) - std::log(alpha);
+    const double fc = LogTailGap(c, alpha, k, df);
     if (fc == 0) return std::exp(c);
     if ((fc > 0) == (fa > 0)) {
       a = c;
@@ -248,9 +269,41 @@ double StudentizedRangeUpperPoint(double alpha, int k, int df) {
   return std::exp((a + b) / 2);
 }
 
+// A first guess at the upper point off the tables: linear in k between the
+// neighbouring columns and in 1/df between the neighbouring rows (the
+// infinity row at 1/df = 0). Off by at most half a per cent, so the search
+// starts from a narrow bracket.
+double TableGuess(double alpha, int k, int df) {
+  const double (*table)[kTableCols] = alpha == 0.05 ? kQ5 : kQ1;
+  const int c0 = TableColumn(k), c1 = kColK[c0] == k ? c0 : c0 + 1;
+  const double kShare = c1 == c0 ? 0 : static_cast<double>(k - kColK[c0]) / (kColK[c1] - kColK[c0]);
+  const int r1 = TableRow(df), r0 = kRowDf[r1] == df ? r1 : r1 - 1;
+  const auto inverse = [](int rowDf) { return rowDf > 0 ? 1.0 / rowDf : 0.0; };
+  const double dfShare = r1 == r0 ? 0 : (inverse(kRowDf[r0]) - 1.0 / df) / (inverse(kRowDf[r0]) - inverse(kRowDf[r1]));
+  const auto at = [&](int row) { return table[row][c0] + kShare * (table[row][c1] - table[row][c0]); };
+  return at(r0) + dfShare * (at(r1) - at(r0));
+}
+
+}  // namespace
+
+double StudentizedRangeUpperPoint(double alpha, int k, int df) {
+  if (k < 2 || !(alpha > 0) || alpha >= 1) return kOutOfRange;
+  return UpperPointFrom(alpha, k, df, std::log(0.5), std::log(8.0));
+}
+
+bool StudentizedRangeTabulated(int k, int df) {
+  const int col = TableColumn(k);
+  return col >= 0 && kColK[col] == k && df >= 1 && df <= 120 && kRowDf[TableRow(df)] == df;
+}
+
 double TukeyCriticalValue(double alpha, int k, int df) {
-  if (k <= 10) return StudentizedRangeTable(alpha, k, df);
-  return StudentizedRangeUpperPoint(alpha, k, df);
+  const bool tabled = alpha == 0.05 || alpha == 0.01;
+  if (k > 10 || !tabled) return StudentizedRangeUpperPoint(alpha, k, df);
+  // The tables' neighbouring columns or rows would only stand in for the
+  // point, always on the liberal side; off the tables it is computed.
+  if (k < 2 || df <= 0 || StudentizedRangeTabulated(k, df)) return StudentizedRangeTable(alpha, k, df);
+  const double guess = std::log(TableGuess(alpha, k, df));
+  return UpperPointFrom(alpha, k, df, guess - 0.01, guess + 0.01);
 }
 
 }  // namespace dalvora

@@ -18,7 +18,13 @@ double StudentizedRangeUpperTail(double q, int k, int df);
 // k >= 2 and 0 < alpha < 1.
 double StudentizedRangeUpperPoint(double alpha, int k, int df);
 
-// What Tukey's method uses: the table up to 10 means, the distribution beyond.
+// Whether the tables hold exactly k means and df degrees of freedom (the
+// infinity row stands for no finite df).
+bool StudentizedRangeTabulated(int k, int df);
+
+// What Tukey's method uses: the table's entry where it holds exactly k and df,
+// the distribution's upper point at the actual k and df everywhere else. A df
+// of 0 or less reads the infinity row up to 10 means.
 double TukeyCriticalValue(double alpha, int k, int df);
 
 }  // namespace dalvora

@@ -80,7 +80,8 @@ TEST(MultipleComparison, TukeyColumnsAndBeyondTheTables) {
   std::vector<MeanOf> seven, eleven;
   for (int i = 1; i <= 7; ++i) seven.push_back({i, static_cast<double>(i), 4});
   for (int i = 1; i <= 11; ++i) eleven.push_back({i, static_cast<double>(i), 4});
-  EXPECT_EQ(CompareCells(CompareMethod::Tukey, seven, 21, 1).Pairs[0].Critical5, 4.3727);  // k 6, row 24
+  // Seven cells at df 21: the point itself, 4.5973 (the tables hold neither k 7 nor df 21).
+  EXPECT_NEAR(CompareCells(CompareMethod::Tukey, seven, 21, 1).Pairs[0].Critical5, 4.5973, 5e-5);
   const ComparisonSection s = CompareCells(CompareMethod::Tukey, eleven, 33, 1);
   ASSERT_EQ(s.Pairs.size(), 55u);
   EXPECT_NEAR(s.Pairs[0].Critical5, StudentizedRangeUpperPoint(0.05, 11, 33), 1e-9);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "stats/Probability.h"
 
@@ -69,6 +70,34 @@ TEST(Probability, StudentTUpperPoint) {
   EXPECT_EQ(StudentTUpperPoint(-3, 0.05), -999.0);
   EXPECT_NEAR(StudentTUpperPoint(10, 0.025), 2.228, 2e-3);
   EXPECT_NEAR(StudentTUpperPoint(30, 0.005), 2.750, 5e-3);  // the normal point is off by 5e-4 here
+}
+
+// At one to three degrees of freedom the point inverts StudentTUpperTail
+// itself: the tail there is p to 1e-6 relative, down to the p of many
+// Bonferroni pairs (0.01 / 45 for ten means, 0.01 / 435 for thirty).
+TEST(Probability, StudentTUpperPointAtFewDfHitsItsTail) {
+  std::vector<double> ps;
+  for (double decade = 1e-6; decade < 0.5; decade *= 10)
+    for (double m : {1.0, 2.0, 5.0}) ps.push_back(m * decade);
+  for (double p : {0.5, 0.4999, 0.01 / 45, 0.05 / 45, 0.01 / 435, 0.05 / 3, 0.025}) ps.push_back(p);
+  for (int df : {1, 2, 3})
+    for (double p : ps) {
+      const double t = StudentTUpperPoint(df, p);
+      EXPECT_NEAR(StudentTUpperTail(df, t), p, 1e-6 * p) << "df " << df << " p " << p;
+      EXPECT_NEAR(StudentTUpperPoint(df, 1 - p), -t, 1e-8 * t) << "df " << df << " p " << p;  // the lower side mirrors it
+    }
+  // Tabled two-sided 5 % and 2 % points (three decimals; at df 1 the tail's
+  // rounded pi moves the point by a few 1e-5 of itself).
+  const struct {
+    int Df;
+    double P, T;
+  } tabled[] = {{1, 0.025, 12.706}, {1, 0.01, 31.821}, {2, 0.025, 4.303}, {2, 0.01, 6.965},
+                {3, 0.025, 3.182},  {3, 0.01, 4.541}};
+  for (const auto& c : tabled) EXPECT_NEAR(StudentTUpperPoint(c.Df, c.P), c.T, 5e-4 + 3e-5 * c.T) << c.Df << " " << c.P;
+  EXPECT_EQ(StudentTUpperPoint(2, 0.0), -999.0);
+  EXPECT_EQ(StudentTUpperPoint(1, 1.0), -999.0);
+  // From four degrees of freedom on, the expansion as before (its tail is 0.05004 here).
+  EXPECT_DOUBLE_EQ(StudentTUpperPoint(4, 0.05), 2.131139086979843);
 }
 
 TEST(Probability, FUpperPoint) {

@@ -44,8 +44,10 @@ TEST(StudentizedRange, DistributionReproducesEveryTableEntry) {
     for (int df : dfs)
       for (int k : ks) {
         const double table = StudentizedRangeTable(alpha, k, df);
-        EXPECT_NEAR(StudentizedRangeUpperPoint(alpha, k, df), table, 0.0000501 + 1e-7 * table)
-            << "alpha " << alpha << " k " << k << " df " << df;
+        const double point = StudentizedRangeUpperPoint(alpha, k, df);
+        EXPECT_NEAR(point, table, 0.0000501 + 1e-7 * table) << "alpha " << alpha << " k " << k << " df " << df;
+        // Rounded to four decimals it is the entry itself.
+        EXPECT_EQ(std::round(point * 1e4) / 1e4, table) << "alpha " << alpha << " k " << k << " df " << df;
       }
 }
 
@@ -60,6 +62,19 @@ TEST(StudentizedRange, TwoMeansAreTheTwoSidedT) {
   }
   for (double q : {0.5, 2.0, 3.5})
     EXPECT_NEAR(StudentizedRangeUpperTail(q, 2, 0), std::erfc(q / 2), 1e-10) << q;
+}
+
+// The point comes within c / df of the infinity row's, c below 20; the
+// integration keeps that up to the largest df an int holds, where the
+// density's constant and exponent, each near df / 2, cancel.
+TEST(StudentizedRange, HugeDfMeetsTheInfinityRow) {
+  for (int k : {2, 7, 10})
+    for (double alpha : {0.05, 0.01}) {
+      const double infinity = StudentizedRangeUpperPoint(alpha, k, 0);
+      for (int df : {100000000, 1000000000, 2147483647})
+        EXPECT_NEAR(StudentizedRangeUpperPoint(alpha, k, df), infinity, 1e-6)
+            << "alpha " << alpha << " k " << k << " df " << df;
+    }
 }
 
 TEST(StudentizedRange, TailIsAProbabilityFallingWithQ) {
@@ -77,8 +92,44 @@ TEST(StudentizedRange, TailIsAProbabilityFallingWithQ) {
   EXPECT_EQ(StudentizedRangeUpperPoint(1, 3, 10), -999);
 }
 
+TEST(TukeyCriticalValue, TableWhereItHoldsKAndDfAndTheDistributionElsewhere) {
+  EXPECT_EQ(TukeyCriticalValue(0.05, 6, 12), 4.7502);
+  EXPECT_EQ(TukeyCriticalValue(0.01, 10, 120), 5.2992);
+  // Off the tables' columns and rows the point is the distribution's, never a
+  // neighbouring entry, which would stand in on the liberal side: k 7 with df
+  // 11 lies between Q(6, 12) and Q(8, 10); published (Harter, two decimals) 5.03.
+  const struct {
+    double Alpha;
+    int K, Df;
+  } computed[] = {{0.05, 7, 11}, {0.01, 9, 10}, {0.05, 2, 11}, {0.01, 5, 37}, {0.05, 3, 150}, {0.01, 8, 121}};
+  for (const auto& c : computed)
+    EXPECT_NEAR(TukeyCriticalValue(c.Alpha, c.K, c.Df), StudentizedRangeUpperPoint(c.Alpha, c.K, c.Df), 1e-9)
+        << "alpha " << c.Alpha << " k " << c.K << " df " << c.Df;
+  EXPECT_NEAR(TukeyCriticalValue(0.05, 7, 11), 5.03, 0.005);
+  EXPECT_GT(TukeyCriticalValue(0.05, 7, 11), StudentizedRangeTable(0.05, 6, 12));
+  EXPECT_LT(TukeyCriticalValue(0.05, 7, 11), StudentizedRangeTable(0.05, 8, 10));
+  EXPECT_GT(TukeyCriticalValue(0.05, 3, 150), StudentizedRangeTable(0.05, 3, 0));
+  // A df of 0 or less still reads the infinity row; k outside 2 to 10 and
+  // below 2 keeps its out-of-range result.
+  EXPECT_EQ(TukeyCriticalValue(0.05, 7, 0), 4.0301);
+  EXPECT_EQ(TukeyCriticalValue(0.05, 1, 10), -999);
+  EXPECT_EQ(TukeyCriticalValue(0.01, 1, 11), -999);
+}
+
+TEST(StudentizedRangeTable, TabulatedAreTheColumnsAndFiniteRows) {
+  EXPECT_TRUE(StudentizedRangeTabulated(2, 1));
+  EXPECT_TRUE(StudentizedRangeTabulated(10, 120));
+  EXPECT_TRUE(StudentizedRangeTabulated(8, 24));
+  EXPECT_FALSE(StudentizedRangeTabulated(7, 10));
+  EXPECT_FALSE(StudentizedRangeTabulated(9, 12));
+  EXPECT_FALSE(StudentizedRangeTabulated(4, 11));
+  EXPECT_FALSE(StudentizedRangeTabulated(4, 121));
+  EXPECT_FALSE(StudentizedRangeTabulated(4, 0));
+  EXPECT_FALSE(StudentizedRangeTabulated(11, 10));
+  EXPECT_FALSE(StudentizedRangeTabulated(1, 10));
+}
+
 TEST(TukeyCriticalValue, TablesUpToTenMeansAndTheDistributionBeyond) {
-  EXPECT_EQ(TukeyCriticalValue(0.05, 7, 11), 4.7502);  // table: k 6, row 12
   // Published upper 5 % points (Harter's tables, two decimals): k = 20 with
   // df 30 is 5.47, with df infinity 5.01; k = 11 with df 10 is 5.72.
   EXPECT_NEAR(TukeyCriticalValue(0.05, 20, 30), 5.47, 0.006);

@@ -246,7 +246,7 @@ TEST(TwoWayAnovaRep, InteractionComparesAllCellsInGridOrder) {
   const RepResult r = ComputeRep(*wb, wb->Options.TwoWayRep);
   ASSERT_EQ(r.Comparisons.size(), 2u);
   EXPECT_EQ(r.Comparisons[0].Pairs.size(), 15u);
-  EXPECT_EQ(r.Comparisons[0].Pairs[0].Critical5, 4.6385);  // Q(6, 13) from row 14
+  EXPECT_NEAR(r.Comparisons[0].Pairs[0].Critical5, 4.6897, 5e-5);  // Q(6, 13): df 13 is no table row
 }
 
 TEST(TwoWayAnovaRep, GridCheckedAfterTheDialog) {
