@@ -1,5 +1,6 @@
 #include "io/CellFields.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "model/Cp932.h"
@@ -38,7 +39,8 @@ bool CutChangesNumber(std::string_view field, size_t keep) {
   size_t point = field.find('.');
   if (point == std::string_view::npos || point >= keep) return true;
   const int decimals = static_cast<int>(keep - point - 1);
-  const double full = TextToNumber(std::string(field).c_str());
+  // Digits beyond the first thousand or so cannot change a double.
+  const double full = TextToNumber(std::string(field.substr(0, std::min<size_t>(field.size(), 1100))).c_str());
   const std::string rounded = Format("%.*f", decimals, full);
   return TextToNumber(std::string(field.substr(0, keep)).c_str()) != TextToNumber(rounded.c_str());
 }

@@ -75,17 +75,33 @@ struct Utf8Count {
   size_t invalid = 0;     // bytes that start no character
 };
 
+// Length of the well-formed UTF-8 character of more than one byte at p, or 0.
+size_t Utf8CharacterLength(const unsigned char* p, size_t left) {
+  const unsigned char c = p[0];
+  const size_t n = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (n == 0 || n > left) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((p[k] & 0xC0) != 0x80) return 0;
+  if (n == 2) return c >= 0xC2 ? 2 : 0;  // no overlong form
+  if (n == 3) {
+    const unsigned cp = ((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+    return cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF) ? 3 : 0;
+  }
+  const unsigned cp = ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+  return cp >= 0x10000 && cp <= 0x10FFFF ? 4 : 0;
+}
+
 Utf8Count CountUtf8(std::string_view text) {
   Utf8Count count;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   size_t i = 0;
   while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
+    if (p[i] < 0x80) {
       ++i;
       continue;
     }
-    size_t n = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (n > 1 && n <= text.size() - i && IsValidUtf8(text.substr(i, n))) {
+    const size_t n = Utf8CharacterLength(p + i, text.size() - i);
+    if (n > 0) {
       ++count.characters;
       i += n;
     } else {
@@ -96,14 +112,48 @@ Utf8Count CountUtf8(std::string_view text) {
   return count;
 }
 
+// Pieces of at most about 64 KB that split no character, so that the checks
+// of a large file need no copy of it.
+constexpr size_t kPiece = 65536;
+
+size_t Utf8PieceEnd(std::string_view text, size_t start) {
+  size_t end = std::min(text.size(), start + kPiece);
+  size_t back = 0;
+  while (end < text.size() && end > start + 1 && back < 3 &&
+         (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+    --end;
+    ++back;
+  }
+  return end;
+}
+
+// Characters CP932 cannot hold, plus the stray bytes, in a UTF-8 reading.
+size_t CountUtf8Replacements(std::string_view text) {
+  size_t bad = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = Utf8PieceEnd(text, start);
+    int n = 0;
+    Utf8ToCp932(text.substr(start, end - start), &n);
+    bad += static_cast<size_t>(n);
+    start = end;
+  }
+  return bad;
+}
+
 // Every byte pair a standard CP932 character: no invalid sequence and none
 // of the user-defined area (U+E000 to U+F8FF), which no real file holds.
 bool IsCleanCp932(std::string_view text) {
-  const std::string utf8 = Cp932ToUtf8(text);
-  for (size_t i = 0; i + 2 < utf8.size(); ++i) {
-    const auto b0 = static_cast<unsigned char>(utf8[i]), b1 = static_cast<unsigned char>(utf8[i + 1]);
-    if (b0 == 0xEE || (b0 == 0xEF && b1 <= 0xA3)) return false;   // U+E000..U+F8FF
-    if (b0 == 0xEF && b1 == 0xBF && static_cast<unsigned char>(utf8[i + 2]) == 0xBD) return false;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = start;
+    while (end < text.size() && end - start < kPiece)
+      end += IsCp932LeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+    const std::string utf8 = Cp932ToUtf8(text.substr(start, end - start));
+    for (size_t i = 0; i + 2 < utf8.size(); ++i) {
+      const auto b0 = static_cast<unsigned char>(utf8[i]), b1 = static_cast<unsigned char>(utf8[i + 1]);
+      if (b0 == 0xEE || (b0 == 0xEF && b1 <= 0xA3)) return false;  // U+E000..U+F8FF
+      if (b0 == 0xEF && b1 == 0xBF && static_cast<unsigned char>(utf8[i + 2]) == 0xBD) return false;
+    }
+    start = end;
   }
   return true;
 }
@@ -130,13 +180,18 @@ TextReading ReadOutsideText(std::string_view raw, std::string& storage) {
   const Utf8Count count = CountUtf8(raw);
   if (count.characters == 0) return {raw, false};
   // Each stray byte is one replacement of the conversion; the rest are
-  // characters CP932 cannot hold.
-  int bad = 0;
-  Utf8ToCp932(raw, &bad);
-  const size_t unmappable = static_cast<size_t>(bad) > count.invalid ? static_cast<size_t>(bad) - count.invalid : 0;
+  // characters CP932 cannot hold. The first megabyte tells as well as all of
+  // a file of many, and costs a fraction of converting it.
+  size_t sampleEnd = 0;
+  while (sampleEnd < raw.size() && sampleEnd < 16 * kPiece) sampleEnd = Utf8PieceEnd(raw, sampleEnd);
+  const std::string_view sample = raw.substr(0, sampleEnd);
+  const Utf8Count inSample = sampleEnd == raw.size() ? count : CountUtf8(sample);
+  const size_t bad = CountUtf8Replacements(sample);
+  const size_t unmappable = bad > inSample.invalid ? bad - inSample.invalid : 0;
   // A UTF-8 reading that is mostly characters CP932 cannot hold is more
   // likely CP932 read wrongly, when CP932 reads it well.
-  if (unmappable * 2 >= count.characters && IsCleanCp932(raw)) return {raw, false};
+  if (inSample.characters > 0 && unmappable * 2 >= inSample.characters && IsCleanCp932(raw))
+    return {raw, false};
   return {raw, count.characters >= 4 * count.invalid};
 }
 
