@@ -6,6 +6,7 @@
 
 #include "io/CellFields.h"
 #include "model/Host.h"
+#include "model/Numbers.h"
 #include "model/Workbook.h"
 
 namespace dalvora {
@@ -37,6 +38,8 @@ bool Paste(Workbook& wb, Host& host, std::string_view text, bool utf8) {
   // The clipboard's text ends at its first NUL.
   size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
+  std::string lines;
+  text = LoneCrAsLineFeeds(text, lines);
   if (text.empty()) {
     host.Repaint(Pane::Sheet);
     return false;
@@ -74,6 +77,7 @@ bool Paste(Workbook& wb, Host& host, std::string_view text, bool utf8) {
   // Fields are taken in sequence, so rows with more or fewer fields than the
   // block is wide shift the ones after them; the block keeps its shape.
   size_t pos = 0;
+  int tooLong = 0, longCol = 0, longRow = 0;
   const int64_t fields = rows * cols;
   for (int64_t j = 0; j < fields; ++j) {
     std::string_view field;
@@ -91,10 +95,16 @@ bool Paste(Workbook& wb, Host& host, std::string_view text, bool utf8) {
       wb.Columns[col].SetText(row, Utf8FieldToCell(field, unmappable).c_str());
     } else {
       // Plain numbers are ASCII, the same bytes in UTF-8 and CP932.
-      StoreField(wb.Columns[col], row, dataCell, field);
+      if (StoreField(wb.Columns[col], row, dataCell, field) == FieldStore::TooLong && tooLong++ == 0)
+        longCol = col, longRow = row;
     }
   }
   host.Repaint(Pane::Sheet);
+  // Fields that are no number stay empty without a word; a number that
+  // would have been cut into another one is said.
+  if (tooLong > 0)
+    host.Tell(Format("19バイトに収まらないため貼り付けなかった数値が%d個あります（最初はC%dR%d）。", tooLong,
+                     longCol, longRow));
   return true;
 }
 

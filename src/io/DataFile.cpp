@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "io/FileKind.h"
 #include "io/SafeFile.h"
 #include "io/TextImport.h"
 #include "model/Host.h"
@@ -271,6 +272,12 @@ bool WriteDataFile(Workbook& wb, Host& host, std::string& name) {
 }
 
 bool LoadFile(Workbook& wb, Host& host, const std::string& name) {
+  // At once, before the import's notice: a FIFO or a device is never read.
+  std::string notAFile = NotAFileReason(name);
+  if (!notAFile.empty()) {
+    host.Tell(Format("ファイル「%s」を開けませんでした。\n%s", name.c_str(), notAFile.c_str()));
+    return false;
+  }
   bool loaded = IsDataFileName(name) ? ReadDataFile(wb, host, name) : ImportText(wb, host, name);
   if (loaded) wb.FileName = name;
   return loaded;

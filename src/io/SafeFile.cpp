@@ -1,5 +1,8 @@
 #include "io/SafeFile.h"
 
+#include "io/FileKind.h"
+#include "io/SaveSignals.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -12,6 +15,7 @@ namespace dalvora {
 namespace {
 
 long g_failAfter = -1;
+void (*g_midSaveHook)() = nullptr;
 
 std::string SystemReason(int err) { return std::strerror(err); }
 
@@ -77,6 +81,8 @@ bool WriteAll(int fd, std::string_view bytes, int& err) {
 
 void InjectWriteFailureAfter(long bytes) { g_failAfter = bytes; }
 
+void SetMidSaveHook(void (*hook)()) { g_midSaveHook = hook; }
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason) {
   const std::string target = ResolveTarget(path);
   const std::string folder = FolderOf(target);
@@ -89,21 +95,38 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 
   struct stat existing;
   bool exists = stat(target.c_str(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) {
-    reason = SystemReason(EISDIR);
+  if (!exists && errno != ENOENT) {
+    // A loop of symbolic links, or a path through something that is no
+    // folder: nothing there may be replaced by a new file.
+    reason = errno == ELOOP ? "シンボリックリンクが循環しています。" : SystemReason(errno);
     return false;
   }
+  if (exists) {
+    reason = NotAFileReason(existing.st_mode);
+    if (reason.empty()) reason = ReadOnlyReason(existing);
+    if (!reason.empty()) return false;
+  }
 
-  std::string temp = folder + "/." + base + ".XXXXXX";
-  int fd = mkstemp(temp.data());
+  RemoveStaleTempFiles(folder, base);
+  std::string temp = TempFileTemplate(folder, base);
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     reason = SystemReason(errno);
     return false;
+  }
+  SetPendingTempFile(temp.c_str());
+  // The replacement keeps the owner and group of the file it replaces where
+  // the system lets us: both for root, the group for a group of this user.
+  if (exists && (existing.st_uid != geteuid() || existing.st_gid != getegid())) {
+    int kept = fchown(fd, existing.st_uid, existing.st_gid);
+    if (kept != 0) kept = fchown(fd, static_cast<uid_t>(-1), existing.st_gid);
+    (void)kept;  // otherwise the new file is ours, as any new file would be
   }
   int err = 0;
   mode_t mode = exists ? (existing.st_mode & 07777) : CreationMode();
   bool ok = fchmod(fd, mode) == 0 || (err = errno, false);
   ok = ok && WriteAll(fd, bytes, err);
+  if (ok && g_midSaveHook) g_midSaveHook();
   ok = ok && (fsync(fd) == 0 || (err = errno, false));
   if (close(fd) != 0 && ok) {
     err = errno;
@@ -112,9 +135,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   ok = ok && (rename(temp.c_str(), target.c_str()) == 0 || (err = errno, false));
   if (!ok) {
     unlink(temp.c_str());
+    SetPendingTempFile(nullptr);
     reason = SystemReason(err);
     return false;
   }
+  SetPendingTempFile(nullptr);
   // The rename is durable only once the folder's entry is on disk.
   int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
@@ -127,7 +152,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 ReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& out,
                          std::string& reason) {
   out.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; the file's kind
+  // is checked on what was opened, so a name swapped meanwhile is no way in.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     reason = SystemReason(errno);
     return ReadStatus::CannotOpen;
@@ -138,18 +165,17 @@ ReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& 
     close(fd);
     return ReadStatus::CannotRead;
   }
-  if (S_ISDIR(st.st_mode)) {
-    reason = SystemReason(EISDIR);
+  if (!S_ISREG(st.st_mode)) {
+    reason = NotAFileReason(st.st_mode);
     close(fd);
     return ReadStatus::CannotOpen;
   }
-  if (S_ISREG(st.st_mode)) {
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-      close(fd);
-      return ReadStatus::TooLarge;
-    }
-    out.reserve(static_cast<size_t>(st.st_size));
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    close(fd);
+    return ReadStatus::TooLarge;
   }
+  out.reserve(static_cast<size_t>(st.st_size));
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   char buffer[65536];
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);

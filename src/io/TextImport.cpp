@@ -5,6 +5,7 @@
 
 #include "io/CellFields.h"
 #include "io/SafeFile.h"
+#include "io/TextEncoding.h"
 #include "model/Cp932.h"
 #include "model/Host.h"
 #include "model/Numbers.h"
@@ -19,22 +20,17 @@ const char* const kTooLarge = "ファイルが大きすぎます。読み込め�
 
 bool IsSeparator(char c) { return c == '\t' || c == ','; }
 
-bool HasNonAscii(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 }  // namespace
 
 std::string_view ImportNotice() {
   return "　このファイルはDalvoraファイルではありません。タブまたはコンマ区切りのテキストファイルとして読み込みます。";
 }
 
-bool ImportTextBytes(Workbook& wb, Host& host, std::string_view bytes) {
-  bool utf8 = false;
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    bytes.remove_prefix(3);
-    utf8 = true;
-  }
+bool ImportTextBytes(Workbook& wb, Host& host, std::string_view raw) {
+  std::string decoded, withFeeds;
+  const TextReading reading = ReadOutsideText(raw, decoded);
+  const bool utf8 = reading.utf8;
+  std::string_view bytes = LoneCrAsLineFeeds(reading.text, withFeeds);
 
   // Size check first, before the sheet is touched. Separators and the line
   // feed are single bytes in both UTF-8 and CP932, so the raw bytes tell.
@@ -57,14 +53,14 @@ bool ImportTextBytes(Workbook& wb, Host& host, std::string_view bytes) {
     host.Tell(kTooLarge);
     return false;
   }
-  if (!utf8) utf8 = HasNonAscii(bytes) && IsValidUtf8(bytes);
 
   WaitCursor wait(host);
   wb.ClearSheetAndDesigns();
   wb.Untitled = false;
   wb.Modified = false;
 
-  int dropped = 0, firstCol = 0, firstRow = 0, unmappable = 0;
+  int dropped = 0, firstCol = 0, firstRow = 0, unmappable = 0, invalid = 0;
+  int tooLong = 0, longCol = 0, longRow = 0;
   size_t pos = 0;
   for (size_t j = 0; j < lines; ++j) {
     size_t lineEnd = bytes.find('\n', pos);
@@ -78,11 +74,19 @@ bool ImportTextBytes(Workbook& wb, Host& host, std::string_view bytes) {
       const int row = static_cast<int>(j);
       const bool dataCell = i >= 1 && j >= 1;
       if (!dataCell && utf8) {
-        std::string label = Utf8FieldToCell(field, unmappable);
+        std::string label = Utf8FieldToCell(field, unmappable, &invalid);
         column.SetText(row, label.c_str());
-      } else if (!StoreField(column, row, dataCell, field) && dropped++ == 0) {
-        firstCol = static_cast<int>(i);
-        firstRow = row;
+      } else {
+        switch (StoreField(column, row, dataCell, field)) {
+          case FieldStore::Kept:
+            break;
+          case FieldStore::NotNumber:
+            if (dropped++ == 0) firstCol = static_cast<int>(i), firstRow = row;
+            break;
+          case FieldStore::TooLong:
+            if (tooLong++ == 0) longCol = static_cast<int>(i), longRow = row;
+            break;
+        }
       }
       fieldStart = fieldEnd + 1;
     }
@@ -93,10 +97,12 @@ bool ImportTextBytes(Workbook& wb, Host& host, std::string_view bytes) {
   if (dropped > 0)
     notice = Format("数値ではないため読み込まなかったデータが%d個あります（最初はC%dR%d）。",
                     dropped, firstCol, firstRow);
-  if (unmappable > 0) {
-    if (!notice.empty()) notice += "\n";
-    notice += Format("Shift-JISで表せない文字%d個を「?」に置き換えました。", unmappable);
-  }
+  const auto line = [&notice](const std::string& text) { notice += (notice.empty() ? "" : "\n") + text; };
+  if (tooLong > 0)
+    line(Format("19バイトに収まらないため読み込まなかった数値が%d個あります（最初はC%dR%d）。", tooLong,
+                longCol, longRow));
+  if (unmappable > 0) line(Format("Shift-JISで表せない文字%d個を「?」に置き換えました。", unmappable));
+  if (invalid > 0) line(Format("文字として読めないバイト%d個を「?」に置き換えました。", invalid));
   if (!notice.empty()) host.Tell(notice);
   return true;
 }

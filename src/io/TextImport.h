@@ -12,7 +12,8 @@ class Workbook;
 // Shows the import notice, reads the file, imports it. False (workbook as it
 // was) when the file cannot be read or is too large for the sheet.
 bool ImportText(Workbook& wb, Host& host, const std::string& path);
-// The same from bytes already read (UTF-8 or CP932), without the notice.
+// The same from bytes already read (CP932, UTF-8 or UTF-16: see
+// ReadOutsideText), without the notice.
 bool ImportTextBytes(Workbook& wb, Host& host, std::string_view bytes);
 
 // The notice shown before every import (UTF-8).

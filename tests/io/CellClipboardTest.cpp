@@ -55,12 +55,13 @@ TEST(CellClipboard, PasteFillsTheBlockRowByRowAndSelectsIt) {
   EXPECT_TRUE(host.Messages.empty());
 }
 
-TEST(CellClipboard, PasteTestsDataFieldsAndCutsAt19Bytes) {
+TEST(CellClipboard, PasteTestsDataFieldsAndKeepsNumbersWithin19Bytes) {
   struct Case { int col, row; std::string text, stored; };
   for (const Case& c : {Case{1, 1, "-1.5", "-1.5"}, Case{1, 1, "1-2", ""}, Case{1, 1, "1.2.3", ""},
                         Case{1, 1, "abc", ""}, Case{1, 1, "1e5", ""}, Case{1, 0, "abc", "abc"},
-                        Case{0, 4, "行 1", "行 1"}, Case{1, 1, std::string(25, '9'), std::string(19, '9')},
-                        Case{1, 1, "12\r", "12"}}) {
+                        Case{0, 4, "行 1", "行 1"}, Case{1, 1, std::string(25, '9'), ""},
+                        Case{1, 1, "1.2345678901234567890123", "1.23456789012345678"},
+                        Case{1, 0, std::string(25, '9'), std::string(19, '9')}, Case{1, 1, "12\r", "12"}}) {
     Workbook wb;
     wb.SetCurrentCell(c.col, c.row);
     ScriptedHost host;
@@ -140,7 +141,36 @@ TEST(CellClipboard, BigTextsAreRefusedOrPastedWithoutTrouble) {
   EXPECT_FALSE(PasteText(wb, host, std::string(4 << 20, '\n')));
   EXPECT_FALSE(PasteText(wb, host, std::string(4 << 20, '\t')));
   EXPECT_TRUE(PasteText(wb, host, std::string(4 << 20, '7')));
-  EXPECT_EQ(std::string(19, '7'), Cell(wb, 1, 1));
+  EXPECT_EQ("", Cell(wb, 1, 1));  // 4 MB of digits is no number a cell can hold
+  ScriptedHost again;
+  again.Answers = {Answer::Ok};
+  EXPECT_TRUE(PasteText(wb, again, "1.5" + std::string(4 << 20, '0')));
+  EXPECT_EQ("1.50000000000000000", Cell(wb, 1, 1));
+}
+
+TEST(CellClipboard, NumbersThatWouldBeCutIntoAnotherAreDroppedAndSaid) {
+  Workbook wb;
+  wb.SetCurrentCell(1, 1);
+  ScriptedHost host;
+  ASSERT_TRUE(PasteText(wb, host, "1\t12345678901234567890123\r\n00000000000000000001\tx\r\n"));
+  EXPECT_EQ("1", Cell(wb, 1, 1));
+  EXPECT_EQ("", Cell(wb, 2, 1));
+  EXPECT_EQ("", Cell(wb, 1, 2));
+  EXPECT_EQ("", Cell(wb, 2, 2));  // no number: empty without a word, as ever
+  EXPECT_EQ(std::vector<std::string>{"19バイトに収まらないため貼り付けなかった数値が2個あります（最初はC2R1）。"},
+            host.Texts());
+}
+
+TEST(CellClipboard, LoneCarriageReturnsEndRows) {
+  for (std::string end : {"\r", "\r\n"}) {
+    Workbook wb;
+    wb.SetCurrentCell(2, 5);
+    ScriptedHost host;
+    ASSERT_TRUE(PasteText(wb, host, "1\t2" + end + "3\t4" + end));
+    EXPECT_EQ("1", Cell(wb, 2, 5));
+    EXPECT_EQ("4", Cell(wb, 3, 6)) << end.size();
+    EXPECT_EQ(6, wb.SelEndRow);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "IoTestSupport.h"
 #include "ScriptedHost.h"
 #include "Sheet.h"
@@ -82,10 +84,123 @@ TEST(TextImport, CharactersShiftJisCannotHoldBecomeQuestionMarks) {
             both->host.Messages[0].Text);
 }
 
-TEST(TextImport, FieldsAreCutTo19BytesBetweenCharacters) {
-  auto in = Import("あいうえおかきくけこ,x\nr," + std::string(25, '7') + "\n");
-  EXPECT_EQ(std::string(19, '7'), Cell(*in->wb, 1, 1));
+TEST(TextImport, LabelsAreCutTo19BytesBetweenCharacters) {
+  auto in = Import("あいうえおかきくけこ,x\n" + std::string(25, 'r') + ",1\n");
   EXPECT_EQ("あいうえおかきくけ", Cell(*in->wb, 0, 0));  // 18 bytes: no half character
+  EXPECT_EQ(std::string(19, 'r'), Cell(*in->wb, 0, 1));
+  EXPECT_TRUE(in->host.Messages.empty());
+}
+
+// A number longer than a cell is kept only when the cut drops decimals the
+// way rounding would; anything else would be another number.
+TEST(TextImport, LongNumbersAreKeptOnlyWhereTheCutKeepsTheirValue) {
+  struct Case { const char* field; const char* stored; };
+  for (const Case& c : {Case{"12345678901234567890123", ""}, Case{"00000000000000000001", ""},
+                        Case{"1234567890123456789.5", ""},            // the point is cut off
+                        Case{"+000000000000000001.5", ""},            // 1 where rounding gives 2
+                        Case{"0.00000000012345678901", ""},           // ...678 where rounding gives ...679
+                        Case{"1234567890123456789", "1234567890123456789"},
+                        Case{"123456789012345678.9", "123456789012345678."},
+                        Case{"3.14159265358979323846", "3.14159265358979323"},
+                        Case{"0.00000000012345678401", "0.00000000012345678"},
+                        Case{"-0.5000000000000000000001", "-0.5000000000000000"}}) {
+    auto in = Import(std::string("x,y\nr,") + c.field + "\n");
+    EXPECT_EQ(c.stored, Cell(*in->wb, 1, 1)) << c.field;
+    const bool dropped = *c.stored == '\0';
+    EXPECT_EQ(dropped ? std::vector<std::string>{"19バイトに収まらないため読み込まなかった数値が1個あります（最初はC1R1）。"}
+                      : std::vector<std::string>{},
+              in->host.Texts())
+        << c.field;
+  }
+  auto both = Import("x,y,z\nr,abc," + std::string(20, '1') + "\ns,1," + std::string(21, '2') + "\n");
+  EXPECT_EQ(std::vector<std::string>{"数値ではないため読み込まなかったデータが1個あります（最初はC1R1）。\n"
+                                     "19バイトに収まらないため読み込まなかった数値が2個あります（最初はC2R1）。"},
+            both->host.Texts());
+}
+
+TEST(TextImport, LoneCarriageReturnsEndLines) {
+  auto in = Import(Sj("名前,身長\rA,170\rB,165\r"));
+  ASSERT_TRUE(in->ok);
+  EXPECT_EQ("名前", Cell(*in->wb, 0, 0));
+  EXPECT_EQ("身長", Cell(*in->wb, 1, 0));
+  EXPECT_EQ("170", Cell(*in->wb, 1, 1));
+  EXPECT_EQ("B", Cell(*in->wb, 0, 2));
+  EXPECT_EQ(165.0, in->wb->Columns[1].Value(2));
+  EXPECT_TRUE(in->host.Messages.empty());
+  // The same limit of lines as with line feeds.
+  std::string lines301;
+  for (int i = 0; i < 301; ++i) lines301 += "1\r";
+  EXPECT_FALSE(Import(lines301)->ok);
+}
+
+TEST(TextImport, Utf8WithAStrayByteStaysUtf8AndTheByteIsSaid) {
+  auto in = Import("名前,身長,体重\n田中\xFF,170,60.5\n鈴木,165,5\xE3\n");
+  ASSERT_TRUE(in->ok);
+  EXPECT_EQ("名前", Cell(*in->wb, 0, 0));
+  EXPECT_EQ("体重", Cell(*in->wb, 2, 0));
+  EXPECT_EQ("田中?", Cell(*in->wb, 0, 1));
+  EXPECT_EQ("鈴木", Cell(*in->wb, 0, 2));
+  EXPECT_EQ(60.5, in->wb->Columns[2].Value(1));
+  EXPECT_EQ(std::vector<std::string>{"数値ではないため読み込まなかったデータが1個あります（最初はC2R2）。\n"
+                                     "文字として読めないバイト1個を「?」に置き換えました。"},
+            in->host.Texts());
+}
+
+std::string Utf16(std::string_view utf8, bool little) {
+  std::string out;
+  const std::string cp932 = Sj(std::string(utf8));
+  // Every character of the test texts is in the basic plane: through UTF-32.
+  size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    uint32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += n;
+    auto unit = [&](uint32_t u) {
+      out += static_cast<char>(little ? u & 0xFF : u >> 8);
+      out += static_cast<char>(little ? u >> 8 : u & 0xFF);
+    };
+    if (cp >= 0x10000) {
+      unit(0xD800 + ((cp - 0x10000) >> 10));
+      unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      unit(cp);
+    }
+  }
+  return out;
+}
+
+TEST(TextImport, Utf16WithAndWithoutByteOrderMark) {
+  const std::string text = "名前\t身長\r\nＡさん\t170\r\nB\t165.5\r\n";
+  for (bool little : {true, false})
+    for (bool bom : {true, false}) {
+      const std::string bytes = (bom ? Utf16("\uFEFF", little) : "") + Utf16(text, little);
+      auto in = Import(bytes);
+      ASSERT_TRUE(in->ok);
+      EXPECT_EQ("名前", Cell(*in->wb, 0, 0)) << little << bom;
+      EXPECT_EQ("身長", Cell(*in->wb, 1, 0)) << little << bom;
+      EXPECT_EQ("Ａさん", Cell(*in->wb, 0, 1)) << little << bom;
+      EXPECT_EQ(165.5, in->wb->Columns[1].Value(2)) << little << bom;
+      EXPECT_TRUE(in->host.Messages.empty()) << little << bom;
+    }
+  // A lone surrogate and an odd last byte are no characters.
+  auto broken = Import("\xFF\xFE" + Utf16("a", true) + std::string("\x00\xD8", 2) + Utf16(",1\n", true) + "x");
+  EXPECT_EQ("a?", Cell(*broken->wb, 0, 0));
+  EXPECT_EQ(std::vector<std::string>{"文字として読めないバイト2個を「?」に置き換えました。"}, broken->host.Texts());
+}
+
+// Half-width katakana in CP932 can be valid UTF-8 by accident ("ﾃｽ" is the
+// bytes of "ý"); a reading of characters CP932 does not have loses to it.
+TEST(TextImport, ShortCp932KatakanaThatLooksLikeUtf8StaysCp932) {
+  for (const char* label : {"ﾃｽ", "ﾃｽﾄ", "ｿﾌﾄ"}) {
+    auto in = Import(Sj(std::string(label) + ",x\nr,1\n"));
+    EXPECT_EQ(label, Cell(*in->wb, 0, 0));
+    EXPECT_TRUE(in->host.Messages.empty()) << label;
+  }
+  // True UTF-8 whose characters CP932 holds is not taken for CP932.
+  auto utf8 = Import("ﾃｽ,x\nr,1\n");
+  EXPECT_EQ("ﾃｽ", Cell(*utf8->wb, 0, 0));
 }
 
 TEST(TextImport, LastLineWithoutLineFeedIsImported) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,25 +53,43 @@ class Batch : public ::testing::Test {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
 
-  Outcome Exec(std::vector<std::string> args) {
+  // Runs the program with its output in files (standard output in `out`
+  // when given), under a file-size limit when given; killed after 20 s so
+  // that a run that would block fails instead of hanging the tests.
+  Outcome Exec(std::vector<std::string> args, const std::string& out = "", long sizeLimit = -1) {
     const std::string program = DALVORA_BINARY_DIR "/tools/dalvora-batch";
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, Path("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, Path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid;
+    const std::string outPath = out.empty() ? Path("stdout") : out;
+    const std::string errPath = Path("stderr");
     Outcome r;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(127);
+      if (sizeLimit >= 0) {
+        rlimit limit{static_cast<rlim_t>(sizeLimit), static_cast<rlim_t>(sizeLimit)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      execve(program.c_str(), argv.data(), environ);
+      _exit(127);
+    }
+    if (pid > 0) {
       int wstatus = 0;
-      waitpid(pid, &wstatus, 0);
+      for (int waited = 0; waitpid(pid, &wstatus, WNOHANG) == 0; waited += 10) {
+        if (waited >= 20000) {
+          kill(pid, SIGKILL);
+          waitpid(pid, &wstatus, 0);
+          break;
+        }
+        usleep(10000);
+      }
       r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = Slurp(Path("stdout"));
+    if (out.empty()) r.out = Slurp(Path("stdout"));
     r.err = Slurp(Path("stderr"));
     return r;
   }
@@ -162,6 +182,39 @@ TEST_F(Batch, ResultsFileAndDataFileAfterTheCommand) {
   EXPECT_EQ(0, next.status);
   EXPECT_EQ("question: これまでの結果をテキストファイルとして保存しますか。 -> Cancel\n", next.err);
   EXPECT_EQ(kReport, next.out);
+}
+
+TEST_F(Batch, FileThatIsNoRegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(0, mkfifo(Path("pipe.csv").c_str(), 0600));
+  Outcome r = Exec({"--command", "101", Path("pipe.csv")});
+  EXPECT_EQ(2, r.status);
+  EXPECT_EQ("dalvora-batch: ファイル「" + Path("pipe.csv") +
+                "」を開けませんでした。 名前付きパイプ（FIFO）で、通常のファイルではありません。\n",
+            r.err);
+  Outcome folder = Exec({dir.string()});
+  EXPECT_EQ(2, folder.status);
+  EXPECT_EQ("dalvora-batch: ファイル「" + dir.string() + "」を開けませんでした。 フォルダです。\n", folder.err);
+}
+
+TEST_F(Batch, ReportThatCannotBeWrittenExitsOne) {
+  Write("c.csv", "a,b\nr,1\ns,2\nt,4\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--command", "101", Path("c.csv")},
+                                               std::vector<std::string>{Path("c.csv")},
+                                               std::vector<std::string>{"--help"}}) {
+    Outcome r = Exec(args, "/dev/full");
+    EXPECT_EQ(1, r.status) << args[0];
+    EXPECT_EQ("dalvora-batch: cannot write to standard output: No space left on device\n", r.err) << args[0];
+  }
+}
+
+TEST_F(Batch, SaveBeyondTheFileSizeLimitFailsWithItsReason) {
+  Write("c.csv", "a,b\nr,1\ns,2\nt,4\n");
+  Outcome r = Exec({"--save", Path("big.dlv"), Path("c.csv")}, "", 1024);
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("message: ファイル「" + Path("big.dlv") + "」を保存できませんでした。 File too large\n", r.err);
+  EXPECT_FALSE(fs::exists(Path("big.dlv")));
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(std::string::npos, e.path().filename().string().find(".big.dlv.")) << e.path();
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ const char* Usage() {
          "  --save FILE            write the data file afterwards\n"
          "  --save-results FILE    write the results text file afterwards\n"
          "Without --command, prints a summary of the workbook.\n"
-         "Exit status: 0 report written, 1 refused by a message, 2 bad usage or unreadable file.\n";
+         "Exit status: 0 report written, 1 refused by a message or output not written, 2 bad usage or\n"
+         "unreadable file.\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::string& error) {

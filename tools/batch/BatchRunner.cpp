@@ -1,5 +1,6 @@
 #include "BatchRunner.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -83,10 +84,20 @@ std::string Summary(const Workbook& wb) {
   return s;
 }
 
-void Print(std::ostream& out, std::string_view cp932, bool raw) {
+// False when the text did not reach its destination (a full disk, a closed
+// pipe): a report that is lost must not look like one that was printed.
+bool Print(std::ostream& out, std::string_view cp932, bool raw) {
+  errno = 0;
   if (raw) out.write(cp932.data(), static_cast<std::streamsize>(cp932.size()));
   else out << Cp932ToUtf8(cp932);
   out.flush();
+  return static_cast<bool>(out);
+}
+
+int WriteFailed(std::ostream& err, int errnoAfter) {
+  err << "dalvora-batch: cannot write to standard output"
+      << (errnoAfter != 0 ? std::string(": ") + std::strerror(errnoAfter) : std::string()) << '\n';
+  return 1;
 }
 
 }  // namespace
@@ -99,8 +110,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return 2;
   }
   if (options.Help) {
+    errno = 0;
     out << Usage();
-    return 0;
+    out.flush();
+    return out ? 0 : WriteFailed(err, errno);
   }
 
   if (options.Command && !IsAnalysisCommand(*options.Command)) {
@@ -126,6 +139,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   Apply(options, *wb);
 
   int status = 0;
+  bool printed = true;
   if (options.Command) {
     const int id = *options.Command;
     Outcome outcome = RunAnalysis(id, *wb, host);
@@ -133,11 +147,13 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       err << "dalvora-batch: command " << id << " is not available\n";
       return 2;
     }
-    Print(out, wb->Results.View(), options.Cp932Output);
+    printed = Print(out, wb->Results.View(), options.Cp932Output);
     status = outcome == Outcome::Reported ? 0 : 1;
   } else {
-    Print(out, Summary(*wb), options.Cp932Output);
+    printed = Print(out, Summary(*wb), options.Cp932Output);
   }
+  // The files asked for are still written; the lost report fails the run.
+  if (!printed) status = WriteFailed(err, errno);
 
   if (options.Save) {
     std::string name = *options.Save;

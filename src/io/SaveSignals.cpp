@@ -1,0 +1,95 @@
+#include "io/SaveSignals.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dalvora {
+namespace {
+
+// Read by the signal handler: a fixed buffer, published through the flag.
+char g_tempPath[4096];
+volatile std::sig_atomic_t g_hasTempPath = 0;
+
+void OnEndingSignal(int sig) {
+  int saved = errno;
+  if (g_hasTempPath) unlink(g_tempPath);
+  errno = saved;
+  // The handler was reset to the default on entry (SA_RESETHAND): the signal
+  // now ends the program as it would have without us.
+  raise(sig);
+}
+
+}  // namespace
+
+void ProtectSavesFromSignals() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (int sig : {SIGTERM, SIGINT}) {
+    struct sigaction old;
+    if (sigaction(sig, nullptr, &old) != 0) continue;
+    if (old.sa_handler != SIG_DFL || (old.sa_flags & SA_SIGINFO)) continue;
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = OnEndingSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
+void SetPendingTempFile(const char* path) {
+  g_hasTempPath = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (!path) return;
+  size_t n = std::strlen(path);
+  if (n >= sizeof g_tempPath) return;
+  std::memcpy(g_tempPath, path, n + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_hasTempPath = 1;
+}
+
+std::string TempFileTemplate(const std::string& folder, const std::string& base) {
+  return folder + "/." + base + "." + std::to_string(getpid()) + "-XXXXXX";
+}
+
+namespace {
+
+// The process id in a name made by TempFileTemplate for `base`, or 0.
+pid_t TempFileOwner(const char* name, const std::string& base) {
+  size_t n = std::strlen(name);
+  if (n < base.size() + 2 || name[0] != '.' || std::strncmp(name + 1, base.c_str(), base.size()) != 0 ||
+      name[base.size() + 1] != '.')
+    return 0;
+  const char* p = name + base.size() + 2;
+  long pid = 0;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9' && p - digits < 10) pid = pid * 10 + (*p++ - '0');
+  if (p == digits || *p != '-' || std::strlen(p + 1) != 6) return 0;
+  for (const char* q = p + 1; *q; ++q)
+    if (!((*q >= '0' && *q <= '9') || (*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z'))) return 0;
+  return static_cast<pid_t>(pid);
+}
+
+}  // namespace
+
+void RemoveStaleTempFiles(const std::string& folder, const std::string& base) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    pid_t pid = TempFileOwner(entry->d_name, base);
+    if (pid <= 0 || pid == getpid()) continue;
+    // A process of that id that runs, even one of another user, keeps it.
+    if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+    unlink(path.c_str());
+  }
+  closedir(dir);
+}
+
+}  // namespace dalvora

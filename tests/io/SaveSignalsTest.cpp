@@ -1,0 +1,123 @@
+// Saves cut short by the file-size limit or by SIGTERM and SIGINT leave the
+// old file and no temporary file; a temporary file left by a killed process
+// is cleared by the next save of the same file.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <regex>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "IoTestSupport.h"
+#include "ScriptedHost.h"
+#include "Sheet.h"
+#include "io/DataFile.h"
+#include "io/SafeFile.h"
+#include "io/SaveSignals.h"
+#include "model/Workbook.h"
+
+namespace dalvora::test {
+namespace {
+
+std::unique_ptr<Workbook> BigWorkbook() {
+  auto wb = Sheet({{"x", "1", "2", "3"}, {"y", "4", "5", "6"}});
+  wb->Results.SetText(std::string(9000, 'r'));
+  return wb;
+}
+
+TEST(SaveSignals, SaveBeyondTheFileSizeLimitFailsAndIsReported) {
+  ScratchDir dir;
+  const std::string path = dir.Path("keep.dlv");
+  WriteBytes(path, "old");
+  ChildResult r = RunInChild([&](const auto& say) {
+    ProtectSavesFromSignals();
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    auto wb = BigWorkbook();
+    ScriptedHost host;
+    std::string name = path;
+    say(WriteDataFile(*wb, host, name) ? "saved" : "refused");
+    for (const std::string& t : host.Texts()) say("|" + t);
+  });
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_TRUE(r.exited) << "killed by signal " << r.termSignal;
+  EXPECT_EQ("refused|ファイル「" + path + "」を保存できませんでした。\nFile too large", r.said);
+  EXPECT_EQ("old", ReadBytes(path));
+  EXPECT_EQ("keep.dlv", dir.Listing());
+}
+
+const std::function<void(const std::string&)>* g_say = nullptr;
+
+// Stops the save with its temporary file written, until the parent acts.
+void TellAndWait() {
+  (*g_say)("w");
+  for (;;) pause();
+}
+
+TEST(SaveSignals, TerminatedMidSaveLeavesTheOldFileAndNoTemporaryFile) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    ScratchDir dir;
+    const std::string path = dir.Path("keep.dlv");
+    WriteBytes(path, "old");
+    std::string midSave;
+    ChildResult r = RunInChild(
+        [&](const std::function<void(const std::string&)>& say) {
+          ProtectSavesFromSignals();
+          g_say = &say;
+          SetMidSaveHook(TellAndWait);
+          auto wb = BigWorkbook();
+          ScriptedHost host;
+          std::string name = path;
+          WriteDataFile(*wb, host, name);
+        },
+        10,
+        [&](pid_t child) {
+          midSave = dir.Listing();
+          kill(child, sig);
+        });
+    ASSERT_FALSE(r.timedOut) << sig;
+    EXPECT_EQ(sig, r.termSignal);
+    EXPECT_TRUE(std::regex_match(midSave, std::regex(R"(\.keep\.dlv\.[0-9]+-[A-Za-z0-9]{6} keep\.dlv)")))
+        << midSave;
+    EXPECT_EQ("old", ReadBytes(path)) << sig;
+    EXPECT_EQ("keep.dlv", dir.Listing()) << sig;
+  }
+}
+
+pid_t DeadPid() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+TEST(SaveSignals, StaleTemporaryFilesOfTheTargetAreRemoved) {
+  ScratchDir dir;
+  const std::string dead = std::to_string(DeadPid());
+  const std::string alive = std::to_string(getppid());
+  const std::string stale = ".keep.dlv." + dead + "-abc123";
+  // A running process's, one without the process id, another target's, and
+  // one not in the program's own shape.
+  std::vector<std::string> kept = {".keep.dlv." + alive + "-abc123", ".keep.dlv.abc123",
+                                   ".other.dlv." + dead + "-abc123", ".keep.dlv." + dead + "-abc123x"};
+  for (const std::string& name : kept) WriteBytes(dir.Path(name), "half");
+  WriteBytes(dir.Path(stale), "half");
+  auto wb = Sheet({{"x", "1"}});
+  ScriptedHost host;
+  std::string name = dir.Path("keep.dlv");
+  ASSERT_TRUE(WriteDataFile(*wb, host, name));
+  kept.push_back("keep.dlv");
+  std::sort(kept.begin(), kept.end());
+  std::string expected;
+  for (const std::string& k : kept) expected += (expected.empty() ? "" : " ") + k;
+  EXPECT_EQ(expected, dir.Listing());
+}
+
+}  // namespace
+}  // namespace dalvora::test
