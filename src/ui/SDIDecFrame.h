@@ -25,6 +25,7 @@ class SDIDecFrame : public QMainWindow {
   // first, then the frame's file and help commands.
   void Dispatch(int id);
   void UpdateCommandStates();
+  void UpdateUndoHints();
   void ClipboardChanged();
   void UpdateTitle();
   void UpdateLockIndicators();
