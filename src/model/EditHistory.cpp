@@ -159,9 +159,9 @@ void EditHistory::Begin(const Workbook& wb, EditKind kind) {
   p.Kind = kind;
   // Characters typed into one cell, before the cursor moves on, undo together.
   p.Merging = kind == EditKind::Typing && typingOpen_ && undone_ == 0 && !steps_.empty() &&
-              steps_.back()->Kind == EditKind::Typing && wb.CurrentCol == typingCol_ &&
-              wb.CurrentRow == typingRow_ && wb.SelEndCol == typingCol_ &&
-              wb.SelEndRow == typingRow_ && Position() != savedPosition_;
+              steps_.back()->Kind == EditKind::Typing && wb.CurrentCol == typingSel_[0] &&
+              wb.CurrentRow == typingSel_[1] && wb.SelEndCol == typingSel_[2] &&
+              wb.SelEndRow == typingSel_[3];
   if (p.Merging) return;
   typingOpen_ = false;
   p.Sel = Selection::Of(wb);
@@ -206,8 +206,10 @@ void EditHistory::Commit(Workbook& wb) {
   }
   if (p.Kind == EditKind::Typing) {
     typingOpen_ = true;
-    typingCol_ = wb.CurrentCol;
-    typingRow_ = wb.CurrentRow;
+    typingSel_[0] = wb.CurrentCol;
+    typingSel_[1] = wb.CurrentRow;
+    typingSel_[2] = wb.SelEndCol;
+    typingSel_[3] = wb.SelEndRow;
   }
 }
 

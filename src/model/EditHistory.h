@@ -83,7 +83,7 @@ class EditHistory {
   long savedPosition_ = 0;  // -1: the saved state cannot be reached again
   std::unique_ptr<Pending> pending_;
   bool typingOpen_ = false;
-  int typingCol_ = -1, typingRow_ = -1;
+  int typingSel_[4] = {-1, -1, -1, -1};  // the selection the open typing step left
   // What the file holds besides the tracked data, to tell whether the state
   // at the saved position is really the saved one.
   std::string savedResults_;
