@@ -62,6 +62,8 @@ class EditHistory {
   // The workbook now matches its file: undoing or redoing back to here
   // leaves it unmodified.
   void MarkSaved(const Workbook& wb);
+  // No state reached from here is the saved one (work restored from a copy).
+  void ForgetSavedState() { savedPosition_ = -1; }
 
   int StepCount() const { return static_cast<int>(steps_.size()); }
   // Bytes held by the steps, for the memory bound.
