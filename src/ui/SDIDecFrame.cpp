@@ -272,6 +272,7 @@ void SDIDecFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   CloseHelp();
+  emit WorkbookClosed();
   event->accept();
 }
 

@@ -37,6 +37,10 @@ class SDIDecFrame : public QMainWindow {
   QLabel* CapsIndicator() const { return caps_; }
   QLabel* NumIndicator() const { return num_; }
 
+ signals:
+  // The program is closing and the unsaved work has been settled.
+  void WorkbookClosed();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
