@@ -1,0 +1,191 @@
+// Crash recovery end to end: the program types, is killed with SIGKILL and
+// is started again, in child processes of this test running the program's
+// own application class with a scratch XDG_STATE_HOME.
+#include <QDir>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "UiTestSupport.h"
+#include "io/DataFile.h"
+#include "io/SafeFile.h"
+#include "model/Workbook.h"
+#include "ui/BackWindow.h"
+#include "ui/DalvoraApp.h"
+#include "ui/RecoveryKeeper.h"
+#include "ui/SDIDecFrame.h"
+
+using namespace dalvora;
+using namespace dalvora::uitest;
+
+namespace {
+
+// Child: types the values into column 1, one a row, and runs until killed.
+int TypeAndRun(int argc, char** argv, const QStringList& values) {
+  RecoveryKeeper::SetDelays(100, 1000);
+  DalvoraApp app(argc, argv);
+  QTimer::singleShot(200, &app, [&app, values] {
+    BackWindow* back = app.Frame()->Back();
+    for (const QString& value : values) {
+      QTest::keyClicks(back, value);
+      QTest::keyClick(back, Qt::Key_Return);
+    }
+  });
+  return app.Run();
+}
+
+// Child: answers the recovery offer, prints what the workbook holds and ends
+// at once, without the close question.
+int AnswerOffer(int argc, char** argv, bool restore) {
+  RecoveryKeeper::SetDelays(100, 1000);
+  DalvoraApp app(argc, argv);
+  bool answered = false;
+  auto report = [&app, &answered] {
+    const Workbook& wb = app.Frame()->Back()->Book();
+    std::string cells;
+    for (int r = 1; r <= 5; ++r) cells += std::string(wb.Columns[1].CellText(r)) + ";";
+    std::printf("offered=%d\ncells=%s\nmodified=%d\ntitle=%s\n", answered ? 1 : 0, cells.c_str(),
+                wb.Modified ? 1 : 0, app.Frame()->windowTitle().toUtf8().constData());
+    std::fflush(stdout);
+    _exit(0);
+  };
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || answered) return;
+    answered = true;
+    std::printf("question=%s\n", box->text().toUtf8().replace('\n', ' ').constData());
+    SavePicture(app.Frame()->grab().toImage(), QStringLiteral("recovery_frame_behind_offer.png"));
+    SavePicture(box->grab().toImage(), QStringLiteral("recovery_offer.png"));
+    box->button(restore ? QMessageBox::Yes : QMessageBox::No)->click();
+    QTimer::singleShot(300, &app, report);
+  });
+  poll.start(50);
+  QTimer::singleShot(1500, &app, report);  // no offer came
+  return app.Run();
+}
+
+}  // namespace
+
+class RecoveryTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> state_;
+  QString Folder() const { return state_->path() + QStringLiteral("/dalvora/recovery"); }
+  QStringList Copies() const { return QDir(Folder()).entryList({QStringLiteral("*.dlv")}, QDir::Files); }
+
+  // Column 1 of each copy that can be read, rows 1 to 5 joined by ";".
+  QStringList CopyContents() const {
+    QStringList out;
+    for (const QString& name : Copies()) {
+      std::string bytes, reason;
+      if (ReadWholeFile((Folder() + "/" + name).toStdString(), kMaxDataFileBytes, bytes, reason) != ReadStatus::Ok)
+        continue;
+      auto wb = std::make_unique<Workbook>();
+      if (!ParseDataFile(bytes, *wb, reason)) continue;
+      QString cells;
+      for (int r = 1; r <= 5; ++r) cells += QString::fromLatin1(wb->Columns[1].CellText(r)) + ";";
+      out << cells;
+    }
+    return out;
+  }
+
+  QProcess* Start(const QStringList& args) {
+    auto* p = new QProcess(this);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_STATE_HOME"), state_->path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QCoreApplication::applicationFilePath(), args);
+    if (!p->waitForStarted()) qWarning("child did not start");
+    return p;
+  }
+
+  // Starts a program that types the values and kills it once its copy holds them.
+  void TypeAndKill(const QString& values) {
+    QProcess* p = Start({QStringLiteral("--child-type"), values});
+    const QString expected = QString(values).replace(',', ';') + ";";
+    QTRY_VERIFY_WITH_TIMEOUT(CopyContents().join('|').contains(expected), 10000);
+    QCOMPARE(p->state(), QProcess::Running);
+    p->kill();  // SIGKILL: no chance to tidy up
+    QVERIFY(p->waitForFinished());
+    QCOMPARE(p->exitStatus(), QProcess::CrashExit);
+  }
+
+  QString Answer(bool restore) {
+    QProcess* p = Start({QStringLiteral("--child-answer"), restore ? QStringLiteral("yes") : QStringLiteral("no")});
+    if (!p->waitForFinished(20000)) return QString();
+    return QString::fromUtf8(p->readAllStandardOutput());
+  }
+
+ private slots:
+  void init() {
+    state_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(state_->isValid());
+  }
+
+  void typed_values_survive_a_kill_and_come_back_when_accepted() {
+    TypeAndKill(QStringLiteral("12,3.5,-7,1000"));
+    const QStringList before = Copies();
+    QCOMPARE(before.size(), 1);
+    const QString out = Answer(true);
+    QVERIFY2(out.contains(QStringLiteral("offered=1")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("（名前のない新規の文書）")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("最後の変更：20")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("cells=12;3.5;-7;1000;;")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("modified=1")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("title=Dalvora-新規")), qPrintable(out));
+    // The restoring program keeps the work in a copy of its own; the old one is gone.
+    const QStringList after = Copies();
+    QCOMPARE(after.size(), 1);
+    QVERIFY(after != before);
+  }
+
+  void declined_copy_is_gone() {
+    TypeAndKill(QStringLiteral("5,6"));
+    QCOMPARE(Copies().size(), 1);
+    const QString out = Answer(false);
+    QVERIFY2(out.contains(QStringLiteral("offered=1")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("cells=;;;;;")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("modified=0")), qPrintable(out));
+    QCOMPARE(Copies(), QStringList());
+    // And the next start offers nothing.
+    QVERIFY(Answer(true).contains(QStringLiteral("offered=0")));
+  }
+
+  void two_programs_at_once_keep_separate_copies() {
+    QProcess* first = Start({QStringLiteral("--child-type"), QStringLiteral("11,22")});
+    QProcess* second = Start({QStringLiteral("--child-type"), QStringLiteral("33,44")});
+    QTRY_COMPARE_WITH_TIMEOUT(CopyContents().size(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(CopyContents().contains(QStringLiteral("11;22;;;;")) &&
+                                 CopyContents().contains(QStringLiteral("33;44;;;;")),
+                             10000);
+    // A third program starting meanwhile offers neither: both owners run.
+    QVERIFY(Answer(true).contains(QStringLiteral("offered=0")));
+    QCOMPARE(first->state(), QProcess::Running);
+    QCOMPARE(second->state(), QProcess::Running);
+    first->kill();
+    second->kill();
+    QVERIFY(first->waitForFinished());
+    QVERIFY(second->waitForFinished());
+  }
+};
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--child-type") == 0)
+    return TypeAndRun(argc, argv, QString::fromUtf8(argv[2]).split(','));
+  if (argc >= 3 && std::strcmp(argv[1], "--child-answer") == 0)
+    return AnswerOffer(argc, argv, std::strcmp(argv[2], "yes") == 0);
+  QApplication app(argc, argv);
+  RecoveryTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_recovery.moc"
