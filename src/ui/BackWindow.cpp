@@ -68,6 +68,7 @@ BackWindow::BackWindow(QWidget* parent)
   connect(zero_, &ZeroWindow::RedrawRequested, this, &BackWindow::RedrawPanes);
   connect(col_, &ColWindow::RedrawRequested, this, &BackWindow::RedrawPanes);
   connect(row_, &RowWindow::RedrawRequested, this, &BackWindow::RedrawPanes);
+  connect(dataSet_, &DataSetWindow::Edited, this, &BackWindow::StateChanged);
   // A click anywhere on the sheet ends the typing that undoes as one step.
   for (QWidget* pane : {static_cast<QWidget*>(sheet_), static_cast<QWidget*>(zero_),
                         static_cast<QWidget*>(col_), static_cast<QWidget*>(row_)})

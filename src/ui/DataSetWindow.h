@@ -22,6 +22,10 @@ class DataSetWindow : public QWidget {
   // Repaints the whole grid from the workbook.
   void RedrawGrid();
 
+ signals:
+  // A column choice or a level name changed the design.
+  void Edited();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

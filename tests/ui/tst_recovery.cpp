@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "UiTestSupport.h"
 #include "io/DataFile.h"
+#include "io/FileCommands.h"
 #include "io/SafeFile.h"
 #include "model/Workbook.h"
 #include "ui/BackWindow.h"
@@ -158,6 +160,69 @@ class RecoveryTest : public QObject {
     QCOMPARE(Copies(), QStringList());
     // And the next start offers nothing.
     QVERIFY(Answer(true).contains(QStringLiteral("offered=0")));
+  }
+
+  // In this process: the keeper of one frame, without waiting for its timers.
+  void saving_undoing_to_the_saved_state_and_closing_remove_the_copy() {
+    ModalDriver modal;
+    SDIDecFrame frame;
+    BackWindow* back = frame.Back();
+    auto* keeper = new RecoveryKeeper(*back, frame.statusBar(), Folder().toStdString());
+    connect(&frame, &SDIDecFrame::WorkbookClosed, keeper, &RecoveryKeeper::WorkbookClosed);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTest::keyClicks(back, "42");
+    keeper->WriteNow();
+    QTRY_COMPARE(CopyContents(), QStringList({"42;;;;;"}));
+    QVERIFY2(!Folder().startsWith(QDir::homePath() + "/.local"), "the scratch state folder is used");
+
+    const QString file = state_->path() + QStringLiteral("/mine.dlv");
+    modal.Files = {file};
+    frame.Dispatch(24334);  // Save As
+    QTRY_COMPARE(Copies(), QStringList());
+    QVERIFY(QFile::exists(file));
+
+    QTest::keyClick(back, Qt::Key_Return);
+    QTest::keyClicks(back, "7");
+    keeper->WriteNow();
+    QTRY_COMPARE(CopyContents(), QStringList({"42;7;;;;"}));
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(back, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!back->Book().Modified);
+    QTRY_COMPARE(Copies(), QStringList());
+
+    QTest::keyClicks(back, "8");
+    keeper->WriteNow();
+    QTRY_COMPARE(Copies().size(), 1);
+    modal.Answers = {QMessageBox::No};  // close without saving: the work is discarded on purpose
+    QVERIFY(frame.close());
+    QCOMPARE(Copies(), QStringList());
+    QCOMPARE(modal.Unexpected, 0);
+  }
+
+  void a_copy_that_cannot_be_written_is_said_once_in_the_status_line() {
+    QFile blocker(state_->path() + QStringLiteral("/full"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ModalDriver modal;
+    SDIDecFrame frame;
+    BackWindow* back = frame.Back();
+    auto* keeper = new RecoveryKeeper(*back, frame.statusBar(), blocker.fileName().toStdString() + "/recovery");
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTest::keyClicks(back, "1");
+    keeper->WriteNow();
+    QTRY_VERIFY(frame.statusBar()->currentMessage().startsWith(QStringLiteral("復旧用のコピーを保存できません：")));
+    frame.statusBar()->clearMessage();
+    for (const char* more : {"2", "3"}) {
+      QTest::keyClicks(back, more);
+      keeper->WriteNow();
+      QTest::qWait(100);
+      QCOMPARE(frame.statusBar()->currentMessage(), QString());
+    }
+    QCOMPARE(modal.Boxes.size(), size_t{0});  // no message box at all
+    back->Book().Modified = false;
   }
 
   void two_programs_at_once_keep_separate_copies() {
