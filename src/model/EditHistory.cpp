@@ -128,6 +128,7 @@ struct EditHistory::Step {
 
 struct EditHistory::Pending {
   bool Active = false;
+  int Depth = 0;
   bool Merging = false;
   EditKind Kind = EditKind::Typing;
   Selection Sel{};
@@ -155,6 +156,8 @@ EditHistory& EditHistory::operator=(const EditHistory& other) {
 void EditHistory::Begin(const Workbook& wb, EditKind kind) {
   if (!pending_) pending_ = std::make_unique<Pending>();
   Pending& p = *pending_;
+  // An edit inside another (a dialog's own edits) is part of the outer step.
+  if (p.Depth++ > 0) return;
   p.Active = true;
   p.Kind = kind;
   // Characters typed into one cell, before the cursor moves on, undo together.
@@ -173,6 +176,7 @@ void EditHistory::Begin(const Workbook& wb, EditKind kind) {
 void EditHistory::Commit(Workbook& wb) {
   if (!pending_ || !pending_->Active) return;
   Pending& p = *pending_;
+  if (--p.Depth > 0) return;
   p.Active = false;
   if (p.Merging) return;
 

@@ -316,6 +316,22 @@ TEST_F(HistoryAndFiles, NewOpenImportAndDropStartAFreshHistory) {
   }
 }
 
+TEST(EditHistory, EditInsideAnotherIsOneStep) {
+  auto wb = Filled();
+  ScriptedHost host;
+  {
+    EditScope outer(*wb, EditKind::OneFactor);
+    wb->GroupFlags[5] = 1;
+    wb->SetCurrentCell(6, 1);
+    wb->SetXFromCurrent(host);
+  }
+  ASSERT_EQ(1, wb->History.StepCount());
+  EXPECT_EQ(EditKind::OneFactor, wb->History.UndoKind());
+  wb->History.Undo(*wb);
+  EXPECT_EQ(0, wb->GroupFlags[5]);
+  EXPECT_EQ(1, wb->XCol);
+}
+
 TEST(EditHistory, CopiedWorkbookStartsWithoutSteps) {
   auto wb = Filled();
   ScriptedHost host;
