@@ -443,8 +443,10 @@ void BackWindow::SheetKey(QKeyEvent* event) {
     if (wb.ScrollY < vLimit) sheet_->SetVerticalThumb(sheet_->VerticalThumb() - kThumbStep);
   };
 
-  // Any key but a character or Backspace ends the typing that undoes as one step.
-  const bool typing = event->key() == Qt::Key_Backspace ||
+  // Any key but a character or Backspace ends the typing that undoes as one
+  // step; Shift and the other modifiers on their own do not.
+  const bool modifierOnly = event->key() >= Qt::Key_Shift && event->key() <= Qt::Key_ScrollLock;
+  const bool typing = modifierOnly || event->key() == Qt::Key_Backspace ||
                       (!ctrl && !event->text().isEmpty() && event->text().front().unicode() >= 0x20);
   if (!typing) wb.History.CloseTyping();
   switch (event->key()) {

@@ -163,11 +163,11 @@ void SDIDecFrame::UpdateCommandStates() {
 // The hints of undo and redo name the step they would take back or replay.
 void SDIDecFrame::UpdateUndoHints() {
   const EditHistory& history = back_->Book().History;
-  for (const auto& [id, hint] : {std::pair{cmd::Undo, history.UndoHint()}, std::pair{cmd::Redo, history.RedoHint()}}) {
-    QAction* action = Action(id);
-    if (!action) continue;
-    action->setStatusTip(FromUtf8(!hint.empty() ? hint : std::string(FindCommand(id)->Hint)));
-  }
+  const std::pair<int, std::string> hints[] = {{cmd::Undo, history.UndoHint()},
+                                                {cmd::Redo, history.RedoHint()}};
+  for (const auto& [id, hint] : hints)
+    if (QAction* action = Action(id))
+      action->setStatusTip(FromUtf8(!hint.empty() ? hint : std::string(FindCommand(id)->Hint)));
 }
 
 void SDIDecFrame::Dispatch(int id) {

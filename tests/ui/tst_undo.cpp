@@ -136,6 +136,16 @@ class UndoTest : public QObject {
     QVERIFY(SavePicture(frame_->grab().toImage(), "frame_undo_toolbar.png"));
   }
 
+  void shift_for_a_sign_does_not_split_the_step() {
+    wb().SetCurrentCell(3, 0);  // the label row takes any character
+    QTest::keyClicks(back(), "a");
+    QTest::keyClick(back(), Qt::Key_Shift);
+    QTest::keyClick(back(), 'B', Qt::ShiftModifier);
+    QCOMPARE(Cell(3, 0), QStringLiteral("aB"));
+    QTest::keyClick(back(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Cell(3, 0), QString());
+  }
+
   void moving_away_and_back_starts_a_new_step() {
     QTest::keyClicks(back(), "1");
     QTest::keyClick(back(), Qt::Key_Right);
