@@ -43,7 +43,7 @@ int TypeAndRun(int argc, char** argv, const QStringList& values) {
 
 // Child: answers the recovery offer, prints what the workbook holds and ends
 // at once, without the close question.
-int AnswerOffer(int argc, char** argv, bool restore) {
+int AnswerOffer(int argc, char** argv, bool restore, int waitMs) {
   RecoveryKeeper::SetDelays(100, 1000);
   DalvoraApp app(argc, argv);
   bool answered = false;
@@ -68,7 +68,7 @@ int AnswerOffer(int argc, char** argv, bool restore) {
     QTimer::singleShot(300, &app, report);
   });
   poll.start(50);
-  QTimer::singleShot(1500, &app, report);  // no offer came
+  QTimer::singleShot(waitMs, &app, report);  // no offer came
   return app.Run();
 }
 
@@ -121,8 +121,9 @@ class RecoveryTest : public QObject {
     QCOMPARE(p->exitStatus(), QProcess::CrashExit);
   }
 
-  QString Answer(bool restore) {
-    QProcess* p = Start({QStringLiteral("--child-answer"), restore ? QStringLiteral("yes") : QStringLiteral("no")});
+  // "yes" or "no" to the offer expected; "none" when no offer should come.
+  QString Answer(const QString& answer) {
+    QProcess* p = Start({QStringLiteral("--child-answer"), answer});
     if (!p->waitForFinished(20000)) return QString();
     return QString::fromUtf8(p->readAllStandardOutput());
   }
@@ -137,7 +138,7 @@ class RecoveryTest : public QObject {
     TypeAndKill(QStringLiteral("12,3.5,-7,1000"));
     const QStringList before = Copies();
     QCOMPARE(before.size(), 1);
-    const QString out = Answer(true);
+    const QString out = Answer(QStringLiteral("yes"));
     QVERIFY2(out.contains(QStringLiteral("offered=1")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("（名前のない新規の文書）")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("最後の変更：20")), qPrintable(out));
@@ -153,13 +154,13 @@ class RecoveryTest : public QObject {
   void declined_copy_is_gone() {
     TypeAndKill(QStringLiteral("5,6"));
     QCOMPARE(Copies().size(), 1);
-    const QString out = Answer(false);
+    const QString out = Answer(QStringLiteral("no"));
     QVERIFY2(out.contains(QStringLiteral("offered=1")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("cells=;;;;;")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("modified=0")), qPrintable(out));
     QCOMPARE(Copies(), QStringList());
     // And the next start offers nothing.
-    QVERIFY(Answer(true).contains(QStringLiteral("offered=0")));
+    QVERIFY(Answer(QStringLiteral("none")).contains(QStringLiteral("offered=0")));
   }
 
   // In this process: the keeper of one frame, without waiting for its timers.
@@ -233,7 +234,7 @@ class RecoveryTest : public QObject {
                                  CopyContents().contains(QStringLiteral("33;44;;;;")),
                              10000);
     // A third program starting meanwhile offers neither: both owners run.
-    QVERIFY(Answer(true).contains(QStringLiteral("offered=0")));
+    QVERIFY(Answer(QStringLiteral("none")).contains(QStringLiteral("offered=0")));
     QCOMPARE(first->state(), QProcess::Running);
     QCOMPARE(second->state(), QProcess::Running);
     first->kill();
@@ -247,7 +248,10 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--child-type") == 0)
     return TypeAndRun(argc, argv, QString::fromUtf8(argv[2]).split(','));
   if (argc >= 3 && std::strcmp(argv[1], "--child-answer") == 0)
-    return AnswerOffer(argc, argv, std::strcmp(argv[2], "yes") == 0);
+    // An offer expected may be slow to come on a busy machine; none is
+    // waited for briefly.
+    return AnswerOffer(argc, argv, std::strcmp(argv[2], "yes") == 0,
+                       std::strcmp(argv[2], "none") == 0 ? 1500 : 15000);
   QApplication app(argc, argv);
   RecoveryTest test;
   return QTest::qExec(&test, argc, argv);
