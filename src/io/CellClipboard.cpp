@@ -23,6 +23,7 @@ std::string CopySelectionText(const Workbook& wb) {
 
 std::string CutSelection(Workbook& wb, Host& host) {
   std::string text = CopySelectionText(wb);
+  EditScope edit(wb, EditKind::Cut);
   // Only the texts are emptied; the numbers of empty cells are never read.
   for (int c = wb.CurrentCol; c <= wb.SelEndCol; ++c)
     for (int r = wb.CurrentRow; r <= wb.SelEndRow; ++r) wb.Columns[c].ClearCell(r);
@@ -35,6 +36,7 @@ namespace {
 
 // `text` is CP932, or UTF-8 when utf8 is set.
 bool Paste(Workbook& wb, Host& host, std::string_view text, bool utf8) {
+  EditScope edit(wb, EditKind::Paste);
   // The clipboard's text ends at its first NUL.
   size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);

@@ -45,6 +45,7 @@ bool MayReplaceForcedName(Host& host, const std::string& path) {
 
 bool Load(Workbook& wb, Host& host, const std::string& path) {
   if (!LoadFile(wb, host, path)) return false;
+  wb.History.Clear(wb);
   host.Repaint(Pane::All);
   return true;
 }
@@ -76,6 +77,7 @@ bool FileSave(Workbook& wb, Host& host) {
   std::string name = wb.FileName;
   if (!MayReplaceForcedName(host, name) || !WriteDataFile(wb, host, name)) return false;
   wb.FileName = name;
+  wb.History.MarkSaved(wb);
   return true;
 }
 
@@ -84,6 +86,7 @@ bool FileSaveAs(Workbook& wb, Host& host) {
   if (!host.ChooseFile(FileDialog::SaveData, path)) return false;
   if (!MayReplaceForcedName(host, path) || !WriteDataFile(wb, host, path)) return false;
   wb.FileName = path;
+  wb.History.MarkSaved(wb);
   return true;
 }
 

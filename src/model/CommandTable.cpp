@@ -17,6 +17,8 @@ constexpr CommandInfo kCommands[] = {
     {1, "統計結果をテキスト保存(&T)...", "統計結果をテキストファイルとして保存します。", E::Always},
     {131, "印刷(&P)...", "現在開かれているウィンドウを印刷する。", E::Always},
     {24310, "終了(&X)\tAlt+F4", "文書を保存することを促し、Dalvoraを終了", E::Always},
+    {24325, "元に戻す(&U)\tCtrl+Z", "直前の操作を元に戻す", E::UndoSteps},
+    {24326, "やり直し(&R)\tCtrl+Y", "元に戻した操作をやり直す", E::RedoSteps},
     {24322, "切り取り(&T)\tCtrl+X", "選択範囲をクリップボードへ切り取る", E::SheetView},
     {24323, "コピー(&C)\tCtrl+C", "開かれているウィンドウの内容をクリップボードへコピーする",
      E::NotTwoFactorView},
@@ -59,7 +61,7 @@ constexpr CommandInfo kCommands[] = {
 };
 
 constexpr int kFileMenu[] = {24331, 24332, 0, 24333, 24334, 0, 1, 0, 131, 0, 24310};
-constexpr int kEditMenu[] = {24322, 24323, 24324};
+constexpr int kEditMenu[] = {24325, 24326, 0, 24322, 24323, 24324};
 constexpr int kStatsMenu[] = {101, 106, 107, 108, 109, 110, 111, 112,
                               113, 114, 115, 116, 117, 118, 119};
 constexpr int kCorrelationMenu[] = {102, 120, 121, 122};
@@ -75,7 +77,8 @@ const MenuInfo kMenus[] = {
 };
 
 constexpr AcceleratorInfo kAccelerators[] = {
-    {"Ctrl+X", 24322}, {"Ctrl+C", 24323}, {"Ctrl+V", 24324}};
+    {"Ctrl+X", 24322}, {"Ctrl+C", 24323}, {"Ctrl+V", 24324},
+    {"Ctrl+Z", 24325}, {"Ctrl+Y", 24326}, {"Ctrl+Shift+Z", 24326}};
 
 constexpr DesktopKeyInfo kDesktopKeys[] = {
     {DesktopKey::New, "Ctrl+N", 24331},        {DesktopKey::Open, "Ctrl+O", 24332},
@@ -95,7 +98,7 @@ const CommandInfo* FindCommand(int id) {
   return nullptr;
 }
 
-bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText) {
+bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText, bool canUndo, bool canRedo) {
   const CommandInfo* c = FindCommand(id);
   if (!c) return false;
   switch (c->Rule) {
@@ -108,6 +111,8 @@ bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText) {
     case E::NotGroupGraphView: return viewMode != kGroupGraphView;
     case E::NotSheetView: return viewMode != kSheetView;
     case E::NotResultView: return viewMode != kResultView;
+    case E::UndoSteps: return canUndo;
+    case E::RedoSteps: return canRedo;
   }
   return false;
 }

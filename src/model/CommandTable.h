@@ -14,6 +14,8 @@ enum class Enabling {
   NotGroupGraphView,
   NotSheetView,
   NotResultView,
+  UndoSteps,  // something to undo
+  RedoSteps,  // something to redo
 };
 
 struct CommandInfo {
@@ -47,7 +49,7 @@ struct DesktopKeyInfo {
 namespace cmd {
 enum : int {
   New = 24331, Open = 24332, Save = 24333, SaveAs = 24334, SaveResults = 1, Print = 131,
-  Exit = 24310, Cut = 24322, Copy = 24323, Paste = 24324,
+  Exit = 24310, Cut = 24322, Copy = 24323, Paste = 24324, Undo = 24325, Redo = 24326,
   Descriptive = 101, RegressionLine = 102, Scatter = 103, SheetWindow = 104, SetX = 105,
   FTest = 106, PairedT = 107, UnpairedT = 108, OneWayAnova = 109, TwoWayNoRep = 110,
   TwoWayRep = 111, ChiSquare = 112, Wilcoxon = 113, MannWhitney = 114, KruskalWallis = 115,
@@ -66,6 +68,7 @@ std::span<const AcceleratorInfo> Accelerators();
 std::span<const DesktopKeyInfo> DesktopKeys();
 
 // Unknown ids are never enabled.
-bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText);
+bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText, bool canUndo = false,
+                      bool canRedo = false);
 
 }  // namespace dalvora

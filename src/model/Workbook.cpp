@@ -14,6 +14,7 @@ Workbook::Workbook() {
   for (auto& row : TwoFactorGrid)
     for (int& cell : row) cell = kUnset;
   for (int& w : ColWidths) w = DefaultColWidth;
+  History.Clear(*this);
 }
 
 // ---------------------------------------------------------------- selection
@@ -82,6 +83,7 @@ void Workbook::SetXFromCurrent(Host& host) {
     host.Tell("ラベルの列はＸに設定できません。");
     return;
   }
+  EditScope edit(*this, EditKind::SetX);
   XCol = CurrentCol;
   host.Repaint(Pane::StatusStrip);
   Modified = true;
@@ -92,6 +94,7 @@ void Workbook::SetYFromCurrent(Host& host) {
     host.Tell("ラベルの列はＹに設定できません。");
     return;
   }
+  EditScope edit(*this, EditKind::SetY);
   YCol = CurrentCol;
   host.Repaint(Pane::StatusStrip);
   Modified = true;
@@ -257,6 +260,7 @@ void Workbook::ResetWorkbook(Host& host) {
   RowHeight = 18;
   for (int& w : ColWidths) w = DefaultColWidth;
   if (ViewMode != kSheetView) ShowView(host, kSheetView);
+  History.Clear(*this);
 }
 
 void Workbook::ShowView(Host& host, int mode) {
@@ -265,6 +269,7 @@ void Workbook::ShowView(Host& host, int mode) {
 }
 
 void Workbook::ClearSelectedCells(Host& host) {
+  EditScope edit(*this, EditKind::DeleteCells);
   if (host.Ask("選択されたセル範囲のデータを消去してよろしいですか。", "Dalvora",
                Buttons::OkCancel) != Answer::Ok)
     return;
@@ -275,6 +280,7 @@ void Workbook::ClearSelectedCells(Host& host) {
 }
 
 void Workbook::ClearResults(Host& host) {
+  EditScope edit(*this, EditKind::ClearResults);
   if (host.Ask("統計結果をすべて消去してよろしいですか。", "Dalvora", Buttons::OkCancel) !=
       Answer::Ok)
     return;
@@ -284,6 +290,7 @@ void Workbook::ClearResults(Host& host) {
 }
 
 void Workbook::ClearDataSettings(Host& host) {
+  EditScope edit(*this, EditKind::ClearDataSettings);
   if (host.Ask("データ設定をすべて初期化してよろしいですか。", "Dalvora", Buttons::OkCancel) !=
       Answer::Ok)
     return;

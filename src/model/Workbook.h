@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "model/EditHistory.h"
 #include "model/GraphState.h"
 #include "model/RankData.h"
 #include "model/ResultText.h"
@@ -54,6 +55,7 @@ class Workbook {
   GraphState Graphs;
   std::string FileName;         // the data file's name, what Save writes to
   std::string ResultsFileName;  // last name chosen for the results text
+  EditHistory History;          // undo and redo of the data and designs
 
   // --- selection ---
   void SetCurrentCell(int col, int row);

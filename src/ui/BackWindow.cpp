@@ -68,6 +68,11 @@ BackWindow::BackWindow(QWidget* parent)
   connect(zero_, &ZeroWindow::RedrawRequested, this, &BackWindow::RedrawPanes);
   connect(col_, &ColWindow::RedrawRequested, this, &BackWindow::RedrawPanes);
   connect(row_, &RowWindow::RedrawRequested, this, &BackWindow::RedrawPanes);
+  connect(dataSet_, &DataSetWindow::Edited, this, &BackWindow::StateChanged);
+  // A click anywhere on the sheet ends the typing that undoes as one step.
+  for (QWidget* pane : {static_cast<QWidget*>(sheet_), static_cast<QWidget*>(zero_),
+                        static_cast<QWidget*>(col_), static_cast<QWidget*>(row_)})
+    pane->installEventFilter(this);
   ApplyLayout();
 }
 
@@ -198,13 +203,26 @@ bool BackWindow::ClipboardHasText() {
 }
 
 bool BackWindow::IsCommandEnabled(int id) const {
-  return dalvora::IsCommandEnabled(id, wb_->ViewMode, ClipboardHasText());
+  return dalvora::IsCommandEnabled(id, wb_->ViewMode, ClipboardHasText(), wb_->History.CanUndo(),
+                                   wb_->History.CanRedo());
+}
+
+bool BackWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) wb_->History.CloseTyping();
+  return QWidget::eventFilter(watched, event);
+}
+
+void BackWindow::UndoCommand(bool redo) {
+  if (redo ? wb_->History.Redo(*wb_) : wb_->History.Undo(*wb_)) RefreshViews();
 }
 
 bool BackWindow::HandleCommand(int id) {
   Host& host = *host_;
   Workbook& wb = *wb_;
+  wb.History.CloseTyping();
   switch (id) {
+    case cmd::Undo: UndoCommand(false); break;
+    case cmd::Redo: UndoCommand(true); break;
     case cmd::SaveResults: SaveResultsAsText(wb, host); break;
     case cmd::Print: PrintCurrentView(this, *this); break;
     case cmd::Cut: CutCommand(); break;
@@ -212,7 +230,11 @@ bool BackWindow::HandleCommand(int id) {
     case cmd::Paste: PasteCommand(); break;
     case cmd::SetX: wb.SetXFromCurrent(host); break;
     case cmd::SetY: wb.SetYFromCurrent(host); break;
-    case cmd::OneFactorSetting: RunOneFactorDialog(this, wb); break;
+    case cmd::OneFactorSetting: {
+      EditScope edit(wb, EditKind::OneFactor);
+      RunOneFactorDialog(this, wb);
+      break;
+    }
     case cmd::TwoFactorSetting: ShowView(kTwoFactorView); break;
     case cmd::Scatter: ScatterCommand(wb, host); break;
     case cmd::Histogram: HistogramCommand(wb, host); break;
@@ -287,6 +309,7 @@ void BackWindow::PasteCommand() {
 
 void BackWindow::TypeText(const QString& text) {
   if (wb_->ViewMode != kSheetView || text.isEmpty()) return;
+  EditScope edit(*wb_, EditKind::Typing);
   const int col = wb_->CurrentCol, row = wb_->CurrentRow;
   StatData& column = wb_->Columns[col];
   const bool dataCell = col >= 1 && row >= 1;
@@ -312,6 +335,7 @@ void BackWindow::TypeText(const QString& text) {
 }
 
 void BackWindow::Backspace() {
+  EditScope edit(*wb_, EditKind::Typing);
   const int col = wb_->CurrentCol, row = wb_->CurrentRow;
   StatData& column = wb_->Columns[col];
   const char* text = column.CellText(row);
@@ -419,6 +443,12 @@ void BackWindow::SheetKey(QKeyEvent* event) {
     if (wb.ScrollY < vLimit) sheet_->SetVerticalThumb(sheet_->VerticalThumb() - kThumbStep);
   };
 
+  // Any key but a character or Backspace ends the typing that undoes as one
+  // step; Shift and the other modifiers on their own do not.
+  const bool modifierOnly = event->key() >= Qt::Key_Shift && event->key() <= Qt::Key_ScrollLock;
+  const bool typing = modifierOnly || event->key() == Qt::Key_Backspace ||
+                      (!ctrl && !event->text().isEmpty() && event->text().front().unicode() >= 0x20);
+  if (!typing) wb.History.CloseTyping();
   switch (event->key()) {
     case Qt::Key_Backspace: Backspace(); return;
     case Qt::Key_Return:

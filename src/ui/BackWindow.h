@@ -79,6 +79,7 @@ class BackWindow : public QWidget {
   void inputMethodEvent(QInputMethodEvent* event) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   bool focusNextPrevChild(bool next) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
@@ -88,6 +89,7 @@ class BackWindow : public QWidget {
   void CopyCommand();
   void CutCommand();
   void PasteCommand();
+  void UndoCommand(bool redo);
 
   std::unique_ptr<Workbook> wb_;
   std::unique_ptr<QtHost> host_;

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
 #include <clocale>
@@ -13,6 +14,7 @@
 
 #include "io/FileCommands.h"
 #include "ui/BackWindow.h"
+#include "ui/RecoveryKeeper.h"
 #include "ui/SDIDecFrame.h"
 #include "ui/ToolIcons.h"
 #include "ui/UiText.h"
@@ -63,6 +65,9 @@ int DalvoraApp::Run() {
   // screen's work area first so that it fills the screen all the same.
   if (const QScreen* screen = primaryScreen()) frame_->setGeometry(screen->availableGeometry());
   frame_->showMaximized();
+  recovery_ = new RecoveryKeeper(*frame_->Back(), frame_->statusBar());
+  connect(frame_.get(), &SDIDecFrame::WorkbookClosed, recovery_, &RecoveryKeeper::WorkbookClosed);
+  QTimer::singleShot(0, recovery_, &RecoveryKeeper::OfferAtStart);
   if (!startFile_.empty()) {
     QTimer::singleShot(0, frame_.get(), [this] {
       BackWindow* back = frame_->Back();

@@ -6,6 +6,7 @@
 
 namespace dalvora {
 
+class RecoveryKeeper;
 class SDIDecFrame;
 
 class DalvoraApp : public QApplication {
@@ -19,6 +20,7 @@ class DalvoraApp : public QApplication {
   // Builds the frame, shows it maximized and runs the event loop.
   int Run();
   SDIDecFrame* Frame() const { return frame_.get(); }
+  RecoveryKeeper* Recovery() const { return recovery_; }
 
   // An exception that reached the event loop: a box titled "Exception" with
   // its text, then the program ends with exit code -1.
@@ -29,6 +31,7 @@ class DalvoraApp : public QApplication {
 
  private:
   std::unique_ptr<SDIDecFrame> frame_;
+  RecoveryKeeper* recovery_ = nullptr;  // owned by the frame's client
   std::string startFile_;  // a workbook the desktop asked us to open
 };
 

@@ -179,18 +179,26 @@ void DataSetWindow::NameLevel(char (&name)[Workbook::kNameSize]) {
   if (input.exec() != QDialog::Accepted) return;
   const std::string bytes = Utf8ToCp932(input.Text().toStdString());
   const size_t n = std::min<size_t>(bytes.size(), DataSetWindowNameInput::kMaxBytes);
-  std::memcpy(name, bytes.data(), n);
-  name[n] = '\0';
+  {
+    EditScope edit(wb_, EditKind::LevelName);
+    std::memcpy(name, bytes.data(), n);
+    name[n] = '\0';
+  }
   RedrawGrid();
+  emit Edited();
 }
 
 void DataSetWindow::ChooseColumn(int a, int k) {
   int& cell = wb_.TwoFactorGrid[a - 1][k - 1];
   columnChoice_->Fill(wb_, cell);
   if (columnChoice_->exec() != QDialog::Accepted) return;
-  wb_.Modified = true;
-  cell = columnChoice_->Chosen();
+  {
+    EditScope edit(wb_, EditKind::TwoFactorColumn);
+    wb_.Modified = true;
+    cell = columnChoice_->Chosen();
+  }
   RedrawGrid();
+  emit Edited();
 }
 
 }  // namespace dalvora

@@ -30,6 +30,10 @@ class DataSetWindow : public QWidget {
   // its font (a tooltip then shows it); empty otherwise.
   QString CutText(const QPoint& at) const;
 
+ signals:
+  // A column choice or a level name changed the design.
+  void Edited();
+
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

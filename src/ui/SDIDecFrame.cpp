@@ -87,7 +87,8 @@ void SDIDecFrame::BuildMenus() {
     actions_[id] = action;
   }
   for (const AcceleratorInfo& key : Accelerators())
-    if (QAction* action = Action(key.Id)) action->setShortcut(QKeySequence(QString::fromLatin1(key.Key)));
+    if (QAction* action = Action(key.Id))
+      action->setShortcuts(action->shortcuts() << QKeySequence(QString::fromLatin1(key.Key)));
   for (const MenuInfo& info : Menus()) {
     QMenu* menu = menuBar()->addMenu(FromUtf8(info.Title));
     for (int id : info.Items) {
@@ -172,7 +173,7 @@ void SDIDecFrame::BuildToolBar() {
   tools_->setFont(TenPointFont());
   tools_->setIconSize(QSize(20, 20));
   const int buttons[] = {cmd::New, cmd::Open, cmd::Save, 0, cmd::Cut, cmd::Copy, cmd::Paste, 0,
-                         cmd::HelpContents};
+                         cmd::Undo, cmd::Redo, 0, cmd::HelpContents};
   for (int id : buttons) {
     if (id == 0) {
       tools_->addSeparator();
@@ -221,7 +222,20 @@ void SDIDecFrame::ClipboardChanged() {
 
 void SDIDecFrame::UpdateCommandStates() {
   const int view = back_->ViewMode();
-  for (const auto& [id, action] : actions_) action->setEnabled(IsCommandEnabled(id, view, clipboardText_));
+  const EditHistory& history = back_->Book().History;
+  for (const auto& [id, action] : actions_)
+    action->setEnabled(IsCommandEnabled(id, view, clipboardText_, history.CanUndo(), history.CanRedo()));
+  UpdateUndoHints();
+}
+
+// The hints of undo and redo name the step they would take back or replay.
+void SDIDecFrame::UpdateUndoHints() {
+  const EditHistory& history = back_->Book().History;
+  const std::pair<int, std::string> hints[] = {{cmd::Undo, history.UndoHint()},
+                                                {cmd::Redo, history.RedoHint()}};
+  for (const auto& [id, hint] : hints)
+    if (QAction* action = Action(id))
+      action->setStatusTip(FromUtf8(!hint.empty() ? hint : std::string(FindCommand(id)->Hint)));
 }
 
 void SDIDecFrame::Dispatch(int id) {
@@ -231,7 +245,8 @@ void SDIDecFrame::Dispatch(int id) {
     return;
   }
   // The enabling rules hold for accelerators as well as for the menus.
-  if (!IsCommandEnabled(id, back_->ViewMode(), clipboardText_)) return;
+  const EditHistory& history = back_->Book().History;
+  if (!IsCommandEnabled(id, back_->ViewMode(), clipboardText_, history.CanUndo(), history.CanRedo())) return;
   if (!back_->HandleCommand(id)) HandleFrameCommand(id);
   UpdateCommandStates();
   UpdateTitle();
@@ -327,6 +342,7 @@ void SDIDecFrame::closeEvent(QCloseEvent* event) {
   }
   if (modified && !back_->Book().Modified) RememberFile();  // saved on the way out
   CloseHelp();
+  emit WorkbookClosed();
   event->accept();
 }
 

@@ -26,6 +26,7 @@ class SDIDecFrame : public QMainWindow {
   // first, then the frame's file and help commands.
   void Dispatch(int id);
   void UpdateCommandStates();
+  void UpdateUndoHints();
   void ClipboardChanged();
   void UpdateTitle();
   void UpdateLockIndicators();
@@ -44,6 +45,10 @@ class SDIDecFrame : public QMainWindow {
 
   QLabel* CapsIndicator() const { return caps_; }
   QLabel* NumIndicator() const { return num_; }
+
+ signals:
+  // The program is closing and the unsaved work has been settled.
+  void WorkbookClosed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -125,6 +125,31 @@ void PastePicture(QPainter& p) {
   Lines(p, QRectF(7, 6, 7.5, 8.5));
 }
 
+// A curved arrow turning back to the left (undo); mirrored for redo.
+void TurnArrowPicture(QPainter& p, bool mirrored) {
+  if (mirrored) {
+    p.translate(16, 0);
+    p.scale(-1, 1);
+  }
+  const QColor blue(30, 80, 170);
+  p.setPen(QPen(blue, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath arc;
+  arc.moveTo(4.5, 6.5);
+  arc.lineTo(9.5, 6.5);
+  arc.cubicTo(15, 6.5, 15, 13.5, 9.5, 13.5);
+  arc.lineTo(6, 13.5);
+  p.drawPath(arc);
+  p.setPen(QPen(blue, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(blue);
+  QPainterPath head;
+  head.moveTo(1.5, 6.5);
+  head.lineTo(6, 2.5);
+  head.lineTo(6, 10.5);
+  head.closeSubpath();
+  p.drawPath(head);
+}
+
 void HelpPicture(QPainter& p) {
   p.setPen(QPen(QColor(30, 80, 170), 1.0));
   p.setBrush(QColor(60, 120, 210));
@@ -147,6 +172,8 @@ QIcon ToolIcon(int commandId) {
     case cmd::Cut: return Draw(CutPicture);
     case cmd::Copy: return Draw(CopyPicture);
     case cmd::Paste: return Draw(PastePicture);
+    case cmd::Undo: return Draw([](QPainter& p) { TurnArrowPicture(p, false); });
+    case cmd::Redo: return Draw([](QPainter& p) { TurnArrowPicture(p, true); });
     case cmd::HelpContents: return Draw(HelpPicture);
     default: return {};
   }

@@ -24,6 +24,7 @@ const std::map<int, std::string> kEnabledIn = {
     {125, "01234"},    {103, "01245"},    {127, "01345"},    {128, "01235"},
     {126, "01235"},    {129, "01235"},    {104, "12345"},    {130, "02345"},
     {2001, "012345"},  {2002, "012345"},  {2009, "012345"},
+    {24325, ""},       {24326, ""},  // only with steps to undo or redo, below
 };
 
 TEST(CommandTable, EveryCommandIsEnabledInExactlyItsViews) {
@@ -41,6 +42,14 @@ TEST(CommandTable, EveryCommandIsEnabledInExactlyItsViews) {
     }
   }
   EXPECT_FALSE(IsCommandEnabled(999, 0, true));
+}
+
+TEST(CommandTable, UndoAndRedoFollowTheirStepsInEveryView) {
+  for (int view = 0; view <= 5; ++view)
+    for (bool can : {false, true}) {
+      EXPECT_EQ(IsCommandEnabled(24325, view, false, can, !can), can) << view;
+      EXPECT_EQ(IsCommandEnabled(24326, view, false, can, !can), !can) << view;
+    }
 }
 
 TEST(CommandTable, MenusHoldEveryCommandOnceInOrder) {
@@ -71,11 +80,22 @@ TEST(CommandTable, TextsHintsAndAccelerators) {
   EXPECT_STREQ(FindCommand(124)->MenuText, "３群以上のﾃﾞｰﾀ設定（１因子）(&O)...");
   EXPECT_STREQ(FindCommand(101)->Hint, "対象データ：選択された列");
   for (int id : {105, 123, 124, 125}) EXPECT_EQ(FindCommand(id)->Hint, nullptr) << id;
-  ASSERT_EQ(Accelerators().size(), 3u);
+  EXPECT_STREQ(FindCommand(24325)->MenuText, "元に戻す(&U)\tCtrl+Z");
+  EXPECT_STREQ(FindCommand(24326)->MenuText, "やり直し(&R)\tCtrl+Y");
+  ASSERT_EQ(Accelerators().size(), 6u);
   EXPECT_STREQ(Accelerators()[0].Key, "Ctrl+X");
   EXPECT_EQ(Accelerators()[0].Id, 24322);
   EXPECT_EQ(Accelerators()[1].Id, 24323);
   EXPECT_EQ(Accelerators()[2].Id, 24324);
+  const std::pair<std::string, int> undoKeys[] = {{"Ctrl+Z", 24325}, {"Ctrl+Y", 24326}, {"Ctrl+Shift+Z", 24326}};
+  for (size_t i = 0; i < std::size(undoKeys); ++i) {
+    EXPECT_EQ(Accelerators()[3 + i].Key, undoKeys[i].first);
+    EXPECT_EQ(Accelerators()[3 + i].Id, undoKeys[i].second);
+  }
+  const MenuInfo& edit = Menus()[1];
+  const int expectedEdit[] = {24325, 24326, 0, 24322, 24323, 24324};
+  ASSERT_EQ(edit.Items.size(), std::size(expectedEdit));
+  for (size_t i = 0; i < edit.Items.size(); ++i) EXPECT_EQ(edit.Items[i], expectedEdit[i]);
 }
 
 }  // namespace

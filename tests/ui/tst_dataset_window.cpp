@@ -82,6 +82,7 @@ class DataSetWindowTests : public QObject {
   void reset_of_the_design_is_drawn_blank();
   void a_name_longer_than_its_cell_is_drawn_smaller_and_shown_whole_in_a_tooltip();
   void a_name_too_long_even_for_the_smallest_font_ends_in_an_ellipsis();
+  void column_choice_and_level_name_are_steps_to_undo();
 
  private:
   void Click(int a, int k) {
@@ -327,6 +328,40 @@ void DataSetWindowTests::a_name_too_long_even_for_the_smallest_font_ends_in_an_e
   const QFontMetrics fm(font, window_.get());
   QVERIFY(lines.size() * fm.lineSpacing() <= rect.height());
   for (const QString& line : lines) QVERIFY(fm.horizontalAdvance(line) <= rect.width());
+}
+
+void DataSetWindowTests::column_choice_and_level_name_are_steps_to_undo() {
+  int edits = 0;
+  connect(window_.get(), &DataSetWindow::Edited, this, [&] { ++edits; });
+  script_.Then([&](QDialog* d) {
+    Child<QComboBox>(d, "columns")->setCurrentIndex(3);
+    Press(d, "cancel");
+  });
+  Click(1, 1);
+  QVERIFY(!wb_->History.CanUndo());  // Cancel is no step
+  script_.Then([&](QDialog* d) {
+    Child<QComboBox>(d, "columns")->setCurrentIndex(4);
+    Press(d, "ok");
+  });
+  Click(1, 1);
+  script_.Then([&](QDialog* d) {
+    Child<QLineEdit>(d, "text")->setText(QStringLiteral("雌"));
+    Press(d, "ok");
+  });
+  Click(0, 2);
+  QCOMPARE(edits, 2);
+  QCOMPARE(QString::fromStdString(wb_->History.UndoHint()), QStringLiteral("元に戻す：ラベル名の設定"));
+  wb_->History.Undo(*wb_);
+  QCOMPARE(QByteArray(wb_->FactorBNames[1]), QByteArray());
+  QCOMPARE(wb_->TwoFactorGrid[0][0], 4);
+  QCOMPARE(QString::fromStdString(wb_->History.UndoHint()), QStringLiteral("元に戻す：２因子の列の設定"));
+  wb_->History.Undo(*wb_);
+  QCOMPARE(wb_->TwoFactorGrid[0][0], Workbook::kUnset);
+  QVERIFY(!wb_->Modified);
+  wb_->History.Redo(*wb_);
+  wb_->History.Redo(*wb_);
+  QCOMPARE(wb_->TwoFactorGrid[0][0], 4);
+  QCOMPARE(QByteArray(wb_->FactorBNames[1]), QByteArray(Sj("雌").c_str()));
 }
 
 QTEST_MAIN(DataSetWindowTests)

@@ -88,10 +88,14 @@ class FrameTest : public QObject {
     QStringList tools;
     for (QAction* a : frame_->Tools()->actions())
       tools << (a->isSeparator() ? QStringLiteral("-") : QString::number(frame_->Action(cmd::New) == a ? 24331 : 0));
-    QCOMPARE(frame_->Tools()->actions().size(), 9);
+    QCOMPARE(frame_->Tools()->actions().size(), 12);
     QVERIFY(frame_->Tools()->actions()[3]->isSeparator());
     QVERIFY(frame_->Tools()->actions()[7]->isSeparator());
-    QCOMPARE(frame_->Tools()->actions()[8], frame_->Action(cmd::HelpContents));
+    QCOMPARE(frame_->Tools()->actions()[8], frame_->Action(cmd::Undo));
+    QCOMPARE(frame_->Tools()->actions()[9], frame_->Action(cmd::Redo));
+    QVERIFY(frame_->Tools()->actions()[10]->isSeparator());
+    QCOMPARE(frame_->Tools()->actions()[11], frame_->Action(cmd::HelpContents));
+    QVERIFY(!frame_->Action(cmd::Undo)->icon().isNull());
     QVERIFY(!frame_->Action(cmd::Paste)->icon().isNull());
     QVERIFY(SavePicture(frame_->grab().toImage(), "frame_start.png"));
     QMenu* stats = MenuOf(*frame_, cmd::Descriptive);
@@ -128,6 +132,7 @@ class FrameTest : public QObject {
         case 128: case 126: case 129: return view != kGroupGraphView;
         case 104: return view != kSheetView;
         case 130: return view != kResultView;
+        case 24325: case 24326: return false;  // nothing done yet
         default: return true;
       }
     };
