@@ -126,6 +126,7 @@ class FrameTest : public QObject {
         case 128: case 126: case 129: return view != kGroupGraphView;
         case 104: return view != kSheetView;
         case 130: return view != kResultView;
+        case 133: return view == kHistogramView || view == kScatterView || view == kGroupGraphView;
         default: return true;
       }
     };
