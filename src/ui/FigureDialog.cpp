@@ -10,11 +10,11 @@
 namespace dalvora {
 
 FigureDialog::FigureDialog(QWidget* parent, const FigureSettings& settings, bool png)
-    : DialogCommon(parent, QStringLiteral("図の設定"), 207, 104, kHelp) {
+    : DialogCommon(parent, QStringLiteral("図の設定"), 232, 104, kHelp) {
   auto label = [this](const QString& text, int y) {
     auto* l = new QLabel(text, this);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Place(l, 10, y, 76, 12);
+    Place(l, 10, y, 100, 12);
   };
   auto millimetres = [this](const char* name, double value, int y) {
     auto* spin = new QDoubleSpinBox(this);
@@ -22,7 +22,7 @@ FigureDialog::FigureDialog(QWidget* parent, const FigureSettings& settings, bool
     spin->setRange(20.0, 1000.0);
     spin->setDecimals(1);
     spin->setValue(value);
-    Place(spin, 88, y, 48, 12);
+    Place(spin, 112, y, 48, 12);
     return spin;
   };
   label(QStringLiteral("幅（mm）"), 8);
@@ -36,7 +36,7 @@ FigureDialog::FigureDialog(QWidget* parent, const FigureSettings& settings, bool
   dpi_->setRange(50, 2400);
   dpi_->setValue(settings.Dpi);
   dpi_->setEnabled(png);
-  Place(dpi_, 88, 44, 48, 12);
+  Place(dpi_, 112, 44, 48, 12);
 
   label(QStringLiteral("文字の大きさ（ポイント）"), 62);
   fontSize_ = new QDoubleSpinBox(this);
@@ -44,7 +44,7 @@ FigureDialog::FigureDialog(QWidget* parent, const FigureSettings& settings, bool
   fontSize_->setRange(4.0, 36.0);
   fontSize_->setDecimals(1);
   fontSize_->setValue(settings.FontPt);
-  Place(fontSize_, 88, 62, 48, 12);
+  Place(fontSize_, 112, 62, 48, 12);
 
   label(QStringLiteral("書体"), 80);
   face_ = new QComboBox(this);
@@ -52,9 +52,9 @@ FigureDialog::FigureDialog(QWidget* parent, const FigureSettings& settings, bool
   face_->addItem(QStringLiteral("IPA明朝"), int(FigureSettings::Mincho));
   face_->addItem(QStringLiteral("IPAゴシック"), int(FigureSettings::Gothic));
   face_->setCurrentIndex(settings.FontFace == FigureSettings::Gothic ? 1 : 0);
-  Place(face_, 88, 80, 60, 12);
+  Place(face_, 112, 80, 60, 12);
 
-  AddOkCancelHelp(152, 6, 152, 24, 152, 42);
+  AddOkCancelHelp(176, 6, 176, 24, 176, 42);
 }
 
 void FigureDialog::Store(FigureSettings& settings) const {
