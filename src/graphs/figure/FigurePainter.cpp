@@ -17,10 +17,13 @@ QString Text(const std::string& utf8) { return QString::fromUtf8(utf8.data(), st
 
 QString FaceFamily(int face) {
   // The proportional faces set Latin letters and digits as a paper does; the
-  // fixed-pitch ones of the same family stand in where only they are installed.
-  const QString proportional = face == FigureSettings::Gothic ? QStringLiteral("IPAPGothic") : QStringLiteral("IPAPMincho");
-  const QString fixed = face == FigureSettings::Gothic ? QStringLiteral("IPAGothic") : QStringLiteral("IPAMincho");
-  return QFontDatabase::hasFamily(proportional) ? proportional : fixed;
+  // fixed-pitch ones of the same family stand in where only they are
+  // installed, and Mincho (which the program needs anyway) where Gothic is not.
+  const QStringList gothic = {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
+  const QStringList mincho = {QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho")};
+  for (const QString& family : face == FigureSettings::Gothic ? gothic + mincho : mincho)
+    if (QFontDatabase::hasFamily(family)) return family;
+  return mincho.last();
 }
 
 }  // namespace
