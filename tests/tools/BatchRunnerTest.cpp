@@ -166,6 +166,8 @@ TEST_F(Batch, ResultsFileAndDataFileAfterTheCommand) {
 
 // --figure: the graph of a menu command written as a file, without a display.
 TEST_F(Batch, FigureOfEachFormatIsWrittenQuietly) {
+  if (Exec({"--figure", "128", "--out", Path("probe.svg"), Path("t.csv")}).status == 2)
+    GTEST_SKIP() << "dalvora-batch was built without Qt and draws no figures";
   Write("f.csv", ",身長,体重\n,170,60\n,165,55\n,180,72.5\n,175,66\n");
   Outcome svg = Exec({"--figure", "103", "--curve", "0", "--out", Path("f.svg"), Path("f.csv")});
   EXPECT_EQ(0, svg.status);
@@ -195,6 +197,8 @@ TEST_F(Batch, FigureOfEachFormatIsWrittenQuietly) {
 }
 
 TEST_F(Batch, FigureRefusedByTheGraphsMessageExitsOneAndWritesNothing) {
+  if (Exec({"--figure", "128", "--out", Path("probe.svg"), Path("t.csv")}).status == 2)
+    GTEST_SKIP() << "dalvora-batch was built without Qt and draws no figures";
   struct Case { std::vector<std::string> args; std::string err; };
   Write("few.csv", ",a,b\n,-1,2\n,2,3\n,3,1\n");
   for (const Case& c : std::vector<Case>{
