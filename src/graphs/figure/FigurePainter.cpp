@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "graphs/layout/GroupGraphLayout.h"
@@ -112,10 +113,14 @@ void FigurePainter::DrawAxes(QPainter& painter, const QRectF& plot) const {
     const QString text = Text(plan_.X.TickTexts[i]);
     painter.drawText(QPointF(x - fm.horizontalAdvance(text) / 2, numberBaseline), text);
   }
-  for (size_t i = 0; i < plan_.Y.Ticks.size(); ++i) {
-    const double y = MapY(plan_.Y.Ticks[i], plot);
+  // Up the side likewise, when a small figure has no height for every number.
+  const auto& ys = plan_.Y.Ticks;
+  const double rise = ys.size() > 1 ? std::fabs(MapY(ys[0], plot) - MapY(ys[1], plot)) : plot.height();
+  const size_t everyY = fm.height() > rise ? 2 : 1;
+  for (size_t i = 0; i < ys.size(); ++i) {
+    const double y = MapY(ys[i], plot);
     painter.drawLine(QPointF(plot.left() - tick, y), QPointF(plot.left(), y));
-    if (i >= plan_.Y.TickTexts.size()) continue;
+    if (i % everyY != 0 || i >= plan_.Y.TickTexts.size()) continue;
     const QString text = Text(plan_.Y.TickTexts[i]);
     painter.drawText(QPointF(plot.left() - tick - gap - fm.horizontalAdvance(text), y + (fm.ascent() - fm.descent()) / 2),
                      text);
