@@ -35,7 +35,7 @@ void SetTicks(FigureAxis& axis, const AxisTicks& t) {
 
 // Round ticks over lo..hi widened by a margin, so no mark sits on an axis line.
 void NumberAxis(FigureAxis& axis, double lo, double hi, double lengthMm) {
-  const double margin = (hi - lo) * 0.04;
+  const double margin = (hi / 2 - lo / 2) * 0.08;  // halves: no overflow at the ends of the doubles
   SetTicks(axis, RoundTicks(lo - margin, hi + margin, MaxTicks(lengthMm)));
 }
 
