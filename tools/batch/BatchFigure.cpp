@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <clocale>
+#include <cstdio>
 #include <memory>
 
 #include "BatchHost.h"
