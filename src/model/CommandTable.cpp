@@ -53,6 +53,7 @@ constexpr CommandInfo kCommands[] = {
     {126, "群間変動のｸﾞﾗﾌ（１因子３群以上）(&O)", "対象データ：１因子（３群以上）",
      E::NotGroupGraphView},
     {129, "群間変動のｸﾞﾗﾌ（２因子）(&T)", "対象データ：２因子", E::NotGroupGraphView},
+    {133, "図として保存(&F)...", "グラフを目盛り付きの図（SVG、PDF、PNG）として保存します。", E::GraphView},
     {104, "ﾃﾞｰﾀ入力ｳｨﾝﾄﾞｳ(&D)", "データ入力画面に戻ります。", E::NotSheetView},
     {130, "統計結果ｳｨﾝﾄﾞｳ(&R)", "統計結果を表示します。", E::NotResultView},
     {2001, "目次(&C)", "ヘルプの目次", E::Always},
@@ -66,7 +67,7 @@ constexpr int kStatsMenu[] = {101, 106, 107, 108, 109, 110, 111, 112,
                               113, 114, 115, 116, 117, 118, 119};
 constexpr int kCorrelationMenu[] = {102, 120, 121, 122};
 constexpr int kDataMenu[] = {105, 123, 124, 125};
-constexpr int kGraphMenu[] = {103, 127, 128, 126, 129};
+constexpr int kGraphMenu[] = {103, 127, 128, 126, 129, 0, 133};
 constexpr int kWindowMenu[] = {104, 130};
 constexpr int kHelpMenu[] = {2001, 2002, 0, 2009};
 
@@ -113,6 +114,8 @@ bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText, bool canUndo,
     case E::NotResultView: return viewMode != kResultView;
     case E::UndoSteps: return canUndo;
     case E::RedoSteps: return canRedo;
+    case E::GraphView:
+      return viewMode == kHistogramView || viewMode == kScatterView || viewMode == kGroupGraphView;
   }
   return false;
 }

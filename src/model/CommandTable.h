@@ -16,6 +16,7 @@ enum class Enabling {
   NotResultView,
   UndoSteps,  // something to undo
   RedoSteps,  // something to redo
+  GraphView,  // the histogram, scatter plot or group graph is shown
 };
 
 struct CommandInfo {
@@ -56,7 +57,7 @@ enum : int {
   Friedman = 116, Thompson = 117, GrubbsSmirnov = 118, RandomTable = 119,
   RegressionCurve = 120, Spearman = 121, Kendall = 122, SetY = 123, OneFactorSetting = 124,
   TwoFactorSetting = 125, GroupGraphOneFactor = 126, Histogram = 127, GroupGraphTwo = 128,
-  GroupGraphTwoFactor = 129, ResultWindow = 130,
+  GroupGraphTwoFactor = 129, ResultWindow = 130, SaveFigure = 133,
   HelpContents = 2001, HelpOnHelp = 2002, About = 2009,
 };
 }  // namespace cmd

@@ -10,6 +10,10 @@ struct HistogramTally {
   static constexpr int kMaxClasses = 10;
   int Classes = 0;
   int Counts[kMaxClasses] = {};
+  // The column counted and its classes: class i runs from Min + i Width to
+  // Min + (i + 1) Width (the figures write these boundaries on their axis).
+  int Column = 0;
+  double Min = 0.0, Width = 0.0;
 };
 
 struct GraphState {

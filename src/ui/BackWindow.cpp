@@ -23,6 +23,7 @@
 #include "stats/Analyses.h"
 #include "ui/ColWindow.h"
 #include "ui/DataSetWindow.h"
+#include "ui/FigureExport.h"
 #include "ui/HeaderPanes.h"
 #include "ui/OptionDialogs.h"
 #include "ui/QtHost.h"
@@ -243,6 +244,7 @@ bool BackWindow::HandleCommand(int id) {
     case cmd::GroupGraphTwoFactor: GroupGraphCommand(wb, host, 2); break;
     case cmd::SheetWindow: ShowView(kSheetView); break;
     case cmd::ResultWindow: ShowView(kResultView); break;
+    case cmd::SaveFigure: SaveFigureCommand(this, wb, host); break;
     default:
       if (!IsAnalysisCommand(id)) return false;
       RunAnalysis(id, wb, host);
@@ -280,7 +282,11 @@ void BackWindow::CopyCommand() {
       QPainter painter(&image);
       PaintGraphView(painter, view->size());
       painter.end();
-      clipboard->setImage(image);
+      // Beside the bitmap, the figure as vectors for programs that take them.
+      auto* data = new QMimeData;
+      data->setImageData(image);
+      AddFigureSvg(*data, *wb_);
+      clipboard->setMimeData(data);
       return;
     }
     default: return;  // the two-factor setting has nothing to copy

@@ -23,7 +23,7 @@ const std::map<int, std::string> kEnabledIn = {
     {122, "012345"},   {105, "0"},        {123, "0"},        {124, "012345"},
     {125, "01234"},    {103, "01245"},    {127, "01345"},    {128, "01235"},
     {126, "01235"},    {129, "01235"},    {104, "12345"},    {130, "02345"},
-    {2001, "012345"},  {2002, "012345"},  {2009, "012345"},
+    {2001, "012345"},  {2002, "012345"},  {2009, "012345"},  {133, "234"},
     {24325, ""},       {24326, ""},  // only with steps to undo or redo, below
 };
 
@@ -70,7 +70,8 @@ TEST(CommandTable, MenusHoldEveryCommandOnceInOrder) {
   ASSERT_EQ(file.Items.size(), std::size(expectedFile));
   for (size_t i = 0; i < file.Items.size(); ++i) EXPECT_EQ(file.Items[i], expectedFile[i]);
   const MenuInfo& graphs = Menus()[5];
-  const int expectedGraphs[] = {103, 127, 128, 126, 129};
+  const int expectedGraphs[] = {103, 127, 128, 126, 129, 0, 133};
+  ASSERT_EQ(graphs.Items.size(), std::size(expectedGraphs));
   for (size_t i = 0; i < graphs.Items.size(); ++i) EXPECT_EQ(graphs.Items[i], expectedGraphs[i]);
 }
 

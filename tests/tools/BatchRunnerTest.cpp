@@ -217,5 +217,77 @@ TEST_F(Batch, SaveBeyondTheFileSizeLimitFailsWithItsReason) {
     EXPECT_EQ(std::string::npos, e.path().filename().string().find(".big.dlv.")) << e.path();
 }
 
+// --figure: the graph of a menu command written as a file, without a display.
+TEST_F(Batch, FigureOfEachFormatIsWrittenQuietly) {
+  if (Exec({"--figure", "128", "--out", Path("probe.svg"), Path("t.csv")}).status == 2)
+    GTEST_SKIP() << "dalvora-batch was built without Qt and draws no figures";
+  Write("f.csv", ",身長,体重\n,170,60\n,165,55\n,180,72.5\n,175,66\n");
+  Outcome svg = Exec({"--figure", "103", "--curve", "0", "--out", Path("f.svg"), Path("f.csv")});
+  EXPECT_EQ(0, svg.status);
+  EXPECT_EQ("", svg.err);  // nothing of Qt's own on standard error
+  EXPECT_EQ("", svg.out);
+  const std::string text = Slurp(Path("f.svg"));
+  EXPECT_EQ(0u, text.rfind("<?xml", 0));
+  EXPECT_NE(std::string::npos, text.find("体重"));
+  EXPECT_NE(std::string::npos, text.find("width=\"160.02mm\""));
+
+  Outcome pdf = Exec({"--figure", "128", "--out", Path("f.pdf"), Path("f.csv")});
+  EXPECT_EQ(0, pdf.status) << pdf.err;
+  EXPECT_EQ(0u, Slurp(Path("f.pdf")).rfind("%PDF", 0));
+
+  Outcome png = Exec({"--figure", "127", "--cell", "2,1", "--size", "100,80.5", "--dpi", "150", "--out",
+                      Path("f.png"), Path("f.csv")});
+  EXPECT_EQ(0, png.status) << png.err;
+  const std::string bytes = Slurp(Path("f.png"));
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ("\x89PNG", bytes.substr(0, 4));
+  auto word = [&](size_t at) {
+    return (unsigned(static_cast<unsigned char>(bytes[at])) << 24) | (unsigned(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+           (unsigned(static_cast<unsigned char>(bytes[at + 2])) << 8) | unsigned(static_cast<unsigned char>(bytes[at + 3]));
+  };
+  EXPECT_EQ(591u, word(16));  // 100 mm at 150 dpi
+  EXPECT_EQ(475u, word(20));  // 80.5 mm
+}
+
+TEST_F(Batch, FigureRefusedByTheGraphsMessageExitsOneAndWritesNothing) {
+  if (Exec({"--figure", "128", "--out", Path("probe.svg"), Path("t.csv")}).status == 2)
+    GTEST_SKIP() << "dalvora-batch was built without Qt and draws no figures";
+  struct Case { std::vector<std::string> args; std::string err; };
+  Write("few.csv", ",a,b\n,-1,2\n,2,3\n,3,1\n");
+  for (const Case& c : std::vector<Case>{
+           {{"--figure", "127", "--cell", "1,1"}, "message: データが少なすぎます。\n"},
+           {{"--figure", "103", "--curve", "1"}, "message: Xに設定された列に負の数があります。計算できません。\n"},
+           {{"--figure", "126", "--groups", "1,2"}, "message: データ設定が正しくありません。\n"},
+           {{"--figure", "129"}, "message: データ設定が正しくありません。\n"},
+       }) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--out", Path("no.svg"), Path("few.csv")});
+    Outcome r = Exec(args);
+    EXPECT_EQ(1, r.status) << c.err;
+    EXPECT_EQ(c.err, r.err);
+    EXPECT_FALSE(fs::exists(Path("no.svg"))) << c.err;
+  }
+}
+
+TEST_F(Batch, FigureUsageErrorsExitTwo) {
+  const std::string csv = Path("t.csv");
+  for (const auto& [args, err] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--figure", "104", "--out", "f.svg"}, "--figure takes 103, 127, 128, 126 or 129"},
+           {{"--figure", "103"}, "--figure needs --out FILE.svg, FILE.pdf or FILE.png"},
+           {{"--figure", "103", "--out", "f.gif"}, "--out must end in .svg, .pdf or .png: f.gif"},
+           {{"--figure", "103", "--command", "101", "--out", "f.svg"}, "--figure and --command cannot be combined"},
+           {{"--out", "f.svg"}, "--out is for --figure"},
+           {{"--curve", "0", "--command", "120"}, "--curve 0 (the regression line) is for --figure 103"},
+           {{"--size", "5,5"}, "bad value for --size: 5,5"},
+           {{"--dpi", "10"}, "bad value for --dpi: 10"},
+       }) {
+    std::vector<std::string> all = args;
+    all.push_back(csv);
+    Outcome r = Exec(all);
+    EXPECT_EQ(2, r.status) << err;
+    EXPECT_EQ("dalvora-batch: " + err + " (see --help)\n", r.err);
+  }
+}
+
 }  // namespace
 }  // namespace dalvora::test

@@ -20,6 +20,8 @@
 #include "ui/AnovaDialog1.h"
 #include "ui/AnovaDialog2.h"
 #include "ui/AnovaDialog3.h"
+#include "ui/FigureDialog.h"
+#include "graphs/layout/FigurePlan.h"
 #include "ui/DataSetDialog.h"
 #include "ui/Help.h"
 #include "ui/KyokusenDialog.h"
@@ -342,6 +344,7 @@ void DialogTests::every_dialog_is_grey_raised_centred_and_has_help_data() {
       {"random table", "random", 240, {195, 92}},
       {"regression curve", "kyokusen", 250, {207, 135}},
       {"two-factor column", "dataset", 260, {194, 129}},
+      {"figure", "figure", 133, {232, 104}},
   };
   // The desktop's own face, and a Japanese one whose Latin letters are narrow.
   for (const char* face : {"", "IPAGothic"})
@@ -367,6 +370,7 @@ void DialogTests::every_dialog_is_grey_raised_centred_and_has_help() {
   if (kind == u"random") dialog = std::make_unique<RandomDialog>(nullptr, wb.Options.Random);
   if (kind == u"kyokusen") dialog = std::make_unique<KyokusenDialog>(nullptr, wb.Options.Curve);
   if (kind == u"dataset") dialog = std::make_unique<DataSetDialog>(nullptr);
+  if (kind == u"figure") dialog = std::make_unique<FigureDialog>(nullptr, FigureSettings{}, true);
   QVERIFY(dialog);
   QCOMPARE(dialog->HelpContext(), context);
   QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("help")));

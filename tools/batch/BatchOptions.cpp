@@ -1,5 +1,6 @@
 #include "BatchOptions.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -44,6 +45,28 @@ bool Numbers(const std::string& text, size_t count, const std::vector<std::pair<
   return true;
 }
 
+bool Millimetres(const std::string& text, std::pair<double, double>& out) {
+  std::vector<std::string> parts = Split(text, ',');
+  if (parts.size() != 2) return false;
+  double v[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string& p = parts[i];
+    auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), v[i], std::chars_format::fixed);
+    if (p.empty() || ec != std::errc() || end != p.data() + p.size() || !(v[i] >= 20 && v[i] <= 1000)) return false;
+  }
+  out = {v[0], v[1]};
+  return true;
+}
+
+bool IsFigureCommand(int id) { return id == 103 || id == 126 || id == 127 || id == 128 || id == 129; }
+
+bool HasFigureExtension(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".svg" || ext == ".pdf" || ext == ".png";
+}
+
 bool Names(const std::string& text, std::vector<std::string>& out) {
   std::vector<std::string> parts = Split(text, ',');
   if (parts.size() > 5) return false;
@@ -70,14 +93,20 @@ const char* Usage() {
          "  --names-a N1,N2,...    level names of factor A (likewise --names-b)\n"
          "  --design factorial|repeated          one-way design (default factorial)\n"
          "  --compare tukey,scheffe,bonferroni   the ticked comparisons (default none)\n"
-         "  --curve N              regression curve 1 to 6 (default 1)\n"
+         "  --curve N              regression curve 1 to 6 (default 1); with --figure 103,\n"
+         "                         0 is the regression line and no --curve draws no curve\n"
          "  --random G,R           the two texts of the random-table dialog, as typed\n"
          "  --seed N               seed of the random number table (default: from the clock)\n"
          "  --command ID           the analysis to run: 101, 102, 106 to 122\n"
          "  --encoding utf-8|cp932 output encoding (default utf-8)\n"
          "  --save FILE            write the data file afterwards\n"
          "  --save-results FILE    write the results text file afterwards\n"
-         "Without --command, prints a summary of the workbook.\n"
+         "  --figure ID            write the graph as a figure instead: 103 scatter plot,\n"
+         "                         127 histogram, 128, 126, 129 group means (needs --out)\n"
+         "  --out FILE             the figure's file: FILE.svg, FILE.pdf or FILE.png\n"
+         "  --size W,H             the figure's width and height in mm (default 160,120)\n"
+         "  --dpi N                the PNG's resolution (default 300)\n"
+         "Without --command or --figure, prints a summary of the workbook.\n"
          "Exit status: 0 report written, 1 refused by a message or output not written, 2 bad usage or\n"
          "unreadable file.\n";
 }
@@ -147,7 +176,18 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
          }
          return true;
        }},
-      {"--curve", [&](const std::string& v) { return Number(v, 1, 6, o.Curve); }},
+      {"--curve",
+       [&](const std::string& v) {
+         int c;
+         if (!Number(v, 0, 6, c)) return false;
+         o.FigureCurve = c;
+         if (c > 0) o.Curve = c;
+         return true;
+       }},
+      {"--figure", [&](const std::string& v) { int id; return Number(v, 0, 1 << 30, id) && (o.Figure = id, true); }},
+      {"--out", [&](const std::string& v) { return !v.empty() && (o.Out = v, true); }},
+      {"--size", [&](const std::string& v) { std::pair<double, double> s; return Millimetres(v, s) && (o.Size = s, true); }},
+      {"--dpi", [&](const std::string& v) { int d; return Number(v, 50, 2400, d) && (o.Dpi = d, true); }},
       {"--random",
        [&](const std::string& v) {
          std::vector<std::string> parts = Split(v, ',');
@@ -204,6 +244,14 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
     o.File = arg;
   }
   if (o.File.empty()) return (error = "no FILE given"), false;
+  if (o.Figure) {
+    if (!IsFigureCommand(*o.Figure)) return (error = "--figure takes 103, 127, 128, 126 or 129"), false;
+    if (o.Command) return (error = "--figure and --command cannot be combined"), false;
+    if (!o.Out) return (error = "--figure needs --out FILE.svg, FILE.pdf or FILE.png"), false;
+  }
+  if (o.Out && !o.Figure) return (error = "--out is for --figure"), false;
+  if (o.Out && !HasFigureExtension(*o.Out)) return (error = "--out must end in .svg, .pdf or .png: " + *o.Out), false;
+  if (o.FigureCurve == 0 && o.Figure != 103) return (error = "--curve 0 (the regression line) is for --figure 103"), false;
   return true;
 }
 

@@ -30,6 +30,14 @@ struct BatchOptions {
   bool Cp932Output = false;
   std::optional<std::string> Save, SaveResults;
   std::optional<std::uint64_t> Seed;
+  // A figure instead of a report: the graph command, the file, its size in
+  // millimetres, the PNG's dots per inch, and the scatter plot's curve
+  // (0 the regression line, 1 to 6 the curves; none when not given).
+  std::optional<int> Figure;
+  std::optional<std::string> Out;
+  std::optional<std::pair<double, double>> Size;
+  std::optional<int> Dpi;
+  std::optional<int> FigureCurve;
 };
 
 // False with a one-line reason (UTF-8) for bad usage.

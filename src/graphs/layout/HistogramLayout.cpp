@@ -22,6 +22,9 @@ HistogramTally CountHistogram(const Workbook& wb, int col) {
   double w = (max - min) / h.Classes;
   // Extremes near the ends of the double range overflow their difference.
   if (!std::isfinite(w)) w = max / h.Classes - min / h.Classes;
+  h.Column = col;
+  h.Min = min;
+  h.Width = w;
   double bound[HistogramTally::kMaxClasses];  // bound[i] = b_i for i = 1..9
   for (int i = 1; i < HistogramTally::kMaxClasses; ++i) bound[i] = min + i * w;
   const StatData& column = wb.Columns[col];

@@ -181,6 +181,8 @@ ScatterFit FitScatterCurve(Workbook& wb, int type) {
   return fit;
 }
 
+double CurveValue(int type, double a, double b, double x) { return FittedCurve(type, a, b)(x); }
+
 std::vector<PixelLine> CurveSegments(int type, double a, double b, const ScatterScale& s) {
   std::vector<PixelLine> out;
   // All values 0, or a range no step can cross: nothing to sample.

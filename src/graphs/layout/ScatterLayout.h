@@ -50,6 +50,9 @@ struct ScatterFit {
 // Fits curve `type`; the X and Y values are their texts' numbers again afterwards.
 ScatterFit FitScatterCurve(Workbook& wb, int type);
 
+// y of curve `type` at x, for the fit's slope a and intercept b.
+double CurveValue(int type, double a, double b, double x);
+
 // The curve as the segments drawn inside the square -M..M.
 std::vector<PixelLine> CurveSegments(int type, double a, double b, const ScatterScale& scale);
 

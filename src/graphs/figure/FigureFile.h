@@ -1,0 +1,30 @@
+// A figure written as SVG, PDF or PNG, to a file or to bytes for the clipboard.
+#pragma once
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+#include "graphs/layout/FigurePlan.h"
+
+namespace dalvora {
+
+enum class FigureFormat { Svg, Pdf, Png };
+
+// By the file name's extension (.svg, .pdf, .png, in any case).
+std::optional<FigureFormat> FigureFormatOf(const QString& path);
+
+// SVG and PDF are drawn in units of this many to the inch.
+inline constexpr int kVectorDpi = 300;
+// A PNG of more pixels than this is refused rather than half written.
+inline constexpr qint64 kMaxPngPixels = 64'000'000;
+
+// The PNG's size in pixels: the size in millimetres at the settings' dpi.
+QSize FigurePixelSize(const FigureSettings& settings);
+
+QByteArray FigureBytes(const FigurePlan& plan, const FigureSettings& settings, FigureFormat format);
+// Writes the whole file or leaves any old one as it was; *error gets the reason.
+bool WriteFigure(const FigurePlan& plan, const FigureSettings& settings, const QString& path,
+                 FigureFormat format, QString* error);
+
+}  // namespace dalvora

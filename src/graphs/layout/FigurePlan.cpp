@@ -1,0 +1,272 @@
+#include "graphs/layout/FigurePlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphs/layout/AxisTicks.h"
+#include "graphs/layout/GroupGraphLayout.h"
+#include "graphs/layout/ScatterLayout.h"
+#include "model/Cp932.h"
+#include "model/Numbers.h"
+#include "model/Workbook.h"
+
+namespace dalvora {
+
+namespace {
+
+constexpr int kCurveSamples = 600;  // per piece of the domain
+
+// About one tick every 15 mm of a side.
+int MaxTicks(double lengthMm) { return std::clamp(static_cast<int>(lengthMm / 15.0) + 1, 3, 11); }
+
+std::string LabelOr(const Workbook& wb, int col, const char* fallback) {
+  if (col >= 1 && col <= Workbook::kLastCol && wb.Columns[col].HasText(0))
+    return Cp932ToUtf8(wb.Columns[col].CellText(0));
+  return fallback;
+}
+
+void SetTicks(FigureAxis& axis, const AxisTicks& t) {
+  axis.Lo = t.Values.front();
+  axis.Hi = t.Values.back();
+  axis.Ticks = t.Values;
+  axis.TickTexts.clear();
+  for (const double v : t.Values) axis.TickTexts.push_back(TickNumber(v, t.Decimals));
+}
+
+// Round ticks over lo..hi widened by a margin, so no mark sits on an axis line.
+void NumberAxis(FigureAxis& axis, double lo, double hi, double lengthMm) {
+  const double margin = (hi / 2 - lo / 2) * 0.08;  // halves: no overflow at the ends of the doubles
+  SetTicks(axis, RoundTicks(lo - margin, hi + margin, MaxTicks(lengthMm)));
+}
+
+// Counts: whole numbers from 0.
+void CountAxis(FigureAxis& axis, int maxCount, double lengthMm) {
+  AxisTicks t = RoundTicks(0.0, std::max(maxCount, 1), MaxTicks(lengthMm));
+  if (t.Step < 1.0) {
+    t.Step = 1.0;
+    t.Decimals = 0;
+    t.Values.clear();
+    for (int c = 0; c <= std::max(maxCount, 1); ++c) t.Values.push_back(c);
+  }
+  SetTicks(axis, t);
+}
+
+class CurveSampler {
+ public:
+  CurveSampler(int type, double a, double b, const FigureAxis& y) : type_(type), a_(a), b_(b), y_(y) {}
+
+  // Pieces of the curve over from..to that lie inside the y axis's range;
+  // where the curve leaves it, the piece ends on its edge.
+  void Sample(double from, double to, std::vector<std::vector<FigurePoint>>& pieces) const {
+    std::vector<FigurePoint> run;
+    double x0 = from, y0 = F(x0);
+    if (Inside(y0)) run.push_back({x0, y0});
+    for (int i = 1; i <= kCurveSamples; ++i) {
+      const double x1 = from + (to - from) * i / kCurveSamples, y1 = F(x1);
+      const bool in0 = Inside(y0), in1 = Inside(y1);
+      if (in0 && in1) {
+        run.push_back({x1, y1});
+      } else if (in0 != in1) {
+        const FigurePoint edge = Edge(in0 ? x0 : x1, in0 ? x1 : x0);
+        if (in0) {
+          run.push_back(edge);
+          if (run.size() > 1) pieces.push_back(run);
+          run.clear();
+        } else {
+          run.push_back(edge);
+          run.push_back({x1, y1});
+        }
+      }
+      x0 = x1;
+      y0 = y1;
+    }
+    if (run.size() > 1) pieces.push_back(run);
+  }
+
+ private:
+  double F(double x) const { return CurveValue(type_, a_, b_, x); }
+  bool Inside(double y) const { return std::isfinite(y) && y >= y_.Lo && y <= y_.Hi; }
+  // The last point inside between an inside x and an outside x, by halving.
+  FigurePoint Edge(double in, double out) const {
+    for (int i = 0; i < 50; ++i) {
+      const double mid = (in + out) / 2;
+      (Inside(F(mid)) ? in : out) = mid;
+    }
+    return {in, F(in)};
+  }
+
+  int type_;
+  double a_, b_;
+  const FigureAxis& y_;
+};
+
+// The equation and r lines of the view's corner text, without the column names.
+std::vector<std::string> EquationLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  if (lines.size() < 4) return {};
+  return {lines[2], lines[3]};
+}
+
+void AddCurve(FigurePlan& p, Workbook& wb, int type) {
+  const ScatterFit fit = FitScatterCurve(wb, type);
+  if (!fit.Ok) {
+    p.Message = fit.Message;
+    wb.Graphs.SetCurveType(GraphState::kNoCurve);
+    return;
+  }
+  // All X equal leaves no line to draw, as in the view.
+  if (!std::isfinite(fit.A) || !std::isfinite(fit.B)) return;
+  const CurveSampler sampler(type, fit.A, fit.B, p.Y);
+  const double lo = p.X.Lo, hi = p.X.Hi, tiny = (hi - lo) * 1e-6;
+  switch (type) {
+    case kLog10Type:
+    case kLnType:
+    case kPowerType:  // defined for x > 0 only
+      if (hi > 0) sampler.Sample(std::max(lo, tiny), hi, p.Curve);
+      break;
+    case kReciprocalType:  // two branches, never joined across x = 0
+      if (lo < 0) sampler.Sample(lo, std::min(hi, -tiny), p.Curve);
+      if (hi > 0) sampler.Sample(std::max(lo, tiny), hi, p.Curve);
+      break;
+    default: sampler.Sample(lo, hi, p.Curve); break;
+  }
+  if (std::isfinite(fit.R)) p.Box = EquationLines(CurveEquationText(wb, type, fit.A, fit.B, fit.R));
+}
+
+FigurePlan PlanScatter(Workbook& wb, const FigureSettings& s) {
+  FigurePlan p;
+  p.Kind = FigureKind::Scatter;
+  if (!wb.XYPaired()) {
+    p.Message = "Ｘ、Ｙが対応するデータになっていません。";
+    return p;
+  }
+  const StatData& x = wb.Columns[wb.XCol];
+  const StatData& y = wb.Columns[wb.YCol];
+  for (int row = 1; row <= Workbook::kLastRow; ++row)
+    if (x.IsData(row)) p.Points.push_back({x.Value(row), y.Value(row)});
+  auto [xlo, xhi] = std::minmax_element(p.Points.begin(), p.Points.end(),
+                                        [](const FigurePoint& a, const FigurePoint& b) { return a.X < b.X; });
+  auto [ylo, yhi] = std::minmax_element(p.Points.begin(), p.Points.end(),
+                                        [](const FigurePoint& a, const FigurePoint& b) { return a.Y < b.Y; });
+  p.X.Title = LabelOr(wb, wb.XCol, "Ｘ");
+  p.Y.Title = LabelOr(wb, wb.YCol, "Ｙ");
+  NumberAxis(p.X, xlo->X, xhi->X, s.WidthMm);
+  NumberAxis(p.Y, ylo->Y, yhi->Y, s.HeightMm);
+  const int type = wb.Graphs.CurveType;
+  if (type >= kLineType && type <= kReciprocalType) AddCurve(p, wb, type);
+  p.Ok = p.Message.empty();
+  return p;
+}
+
+FigurePlan PlanHistogram(const Workbook& wb, const FigureSettings& s) {
+  FigurePlan p;
+  p.Kind = FigureKind::Histogram;
+  const HistogramTally& h = wb.Graphs.Histogram;
+  const int k = std::clamp(h.Classes, 0, HistogramTally::kMaxClasses);
+  if (k == 0) {
+    p.Message = "データが少なすぎます。";
+    return p;
+  }
+  // All values equal leave classes of no width; they are drawn a tenth of
+  // the value wide (or 1 wide at 0) between them, so the one bar shows.
+  double w = h.Width;
+  if (!(w > 0.0)) w = (h.Min != 0.0 ? std::fabs(h.Min) * 0.1 : 1.0) / k;
+  std::vector<double> bounds;
+  for (int i = 0; i <= k; ++i) bounds.push_back(h.Min + i * w);
+  int maxCount = 0;
+  for (int i = 0; i < k; ++i) {
+    p.Bars.push_back({bounds[i], bounds[i + 1], h.Counts[i]});
+    maxCount = std::max(maxCount, h.Counts[i]);
+  }
+  p.X.Title = LabelOr(wb, h.Column, "Ｘ");
+  p.X.Lo = bounds.front() - w / 4;
+  p.X.Hi = bounds.back() + w / 4;
+  p.X.Ticks = bounds;
+  const int decimals = DecimalsFor(bounds);
+  for (const double b : bounds) p.X.TickTexts.push_back(TickNumber(b, decimals));
+  p.Y.Title = "度数";
+  CountAxis(p.Y, maxCount, s.HeightMm);
+  p.Ok = true;
+  return p;
+}
+
+FigurePlan PlanGroups(const Workbook& wb, int kind, const FigureSettings& s) {
+  FigurePlan p;
+  p.Kind = FigureKind::Groups;
+  const GroupGraphLayout g = ComputeGroupLayout(wb, kind, kGraphMaxWidth, kGraphMaxHeight);
+  if (!g.Laid) {
+    p.Message = "データ設定が正しくありません。";
+    return p;
+  }
+  if (kind == kOneFactor && g.Groups < 3) {
+    p.Message = kTooFewGroupsMessage;
+    return p;
+  }
+  std::vector<std::string> names;
+  switch (kind) {
+    case kTwoGroups:
+      names = {LabelOr(wb, wb.XCol, "Ｘ"), LabelOr(wb, wb.YCol, "Ｙ")};
+      break;
+    case kOneFactor:
+      for (const GroupStat& st : g.Series[0])
+        names.push_back(LabelOr(wb, st.Column, Format("第%d列", st.Column).c_str()));
+      break;
+    default:
+      for (int i = 1; i <= g.A; ++i)
+        names.push_back(wb.FactorAName(i)[0] ? Cp932ToUtf8(wb.FactorAName(i)) : Format("A%d", i));
+      break;
+  }
+  const int series = static_cast<int>(g.Series.size());
+  double lo = 0.0, hi = 0.0;
+  for (int j = 0; j < series; ++j) {
+    FigureSeries out;
+    if (kind == kTwoFactors)
+      out.Name = wb.FactorBName(j + 1)[0] ? Cp932ToUtf8(wb.FactorBName(j + 1)) : Format("B%d", j + 1);
+    // The series of the two-factor graph stand a little apart, as in the view.
+    const double shift = (j - (series - 1) / 2.0) * 0.05;
+    for (size_t i = 0; i < g.Series[j].size(); ++i) {
+      const GroupStat& st = g.Series[j][i];
+      out.Means.push_back({static_cast<double>(i + 1) + shift, st.Mean, st.Sd});
+      if ((j == 0 && i == 0) || st.Mean - st.Sd < lo) lo = st.Mean - st.Sd;
+      if ((j == 0 && i == 0) || st.Mean + st.Sd > hi) hi = st.Mean + st.Sd;
+    }
+    p.Series.push_back(out);
+  }
+  p.Legend = kind == kTwoFactors;
+  p.X.Lo = 0.5;
+  p.X.Hi = names.size() + 0.5;
+  for (size_t i = 0; i < names.size(); ++i) p.X.Ticks.push_back(static_cast<double>(i + 1));
+  p.X.TickTexts = names;
+  p.Y.Title = "平均値±標準偏差";
+  NumberAxis(p.Y, lo, hi, s.HeightMm);
+  p.Ok = true;
+  return p;
+}
+
+}  // namespace
+
+FigurePlan PlanFigure(Workbook& wb, int command, const FigureSettings& settings) {
+  switch (command) {
+    case 103: return PlanScatter(wb, settings);
+    case 127: return PlanHistogram(wb, settings);
+    case 128: return PlanGroups(wb, kTwoGroups, settings);
+    case 126: return PlanGroups(wb, kOneFactor, settings);
+    case 129: return PlanGroups(wb, kTwoFactors, settings);
+    default: return {};
+  }
+}
+
+int FigureCommandOfView(const Workbook& wb) {
+  switch (wb.ViewMode) {
+    case kScatterView: return 103;
+    case kHistogramView: return 127;
+    case kGroupGraphView:
+      return wb.Graphs.GroupGraphKind == kTwoGroups ? 128 : wb.Graphs.GroupGraphKind == kOneFactor ? 126 : 129;
+    default: return 0;
+  }
+}
+
+}  // namespace dalvora

@@ -1,0 +1,567 @@
+// The figures read back from their own SVG elements: the markers' centres,
+// bars and error bars map to the data through the ticks' positions and the
+// numbers written at them, the ticks are round and cover the data, the axis
+// titles are the column labels; the files render with other programs.
+#include <QFontMetricsF>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTransform>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "ScriptedHost.h"
+#include "Sheet.h"
+#include "UiTestSupport.h"
+#include "graphs/figure/FigureFile.h"
+#include "graphs/layout/FigurePlan.h"
+#include "graphs/layout/GraphCommands.h"
+#include "graphs/layout/HistogramLayout.h"
+#include "graphs/layout/ScatterLayout.h"
+#include "model/Cp932.h"
+#include "model/Numbers.h"
+
+using namespace dalvora;
+
+namespace {
+
+constexpr double kHalfPixel = 0.5;  // at 300 dpi, the SVG's unit
+
+// ------------------------------------------------------------- the SVG read
+
+struct SvgText {
+  QPointF At;  // the baseline's start
+  QPointF Local;  // the same before the group's transform
+  QTransform Transform;
+  QString Text;
+  bool Rotated = false;
+  QString Family;
+  double PixelSize = 0.0;
+
+  double Width() const {
+    QFont font(Family);
+    font.setPixelSize(qRound(PixelSize));
+    return QFontMetricsF(font).horizontalAdvance(Text);
+  }
+};
+
+struct SvgMark {
+  QPointF Centre;
+  bool Round = true;  // a circle; false a square
+};
+
+struct Svg {
+  QString Error;  // empty for well-formed XML
+  QString Width, Height;
+  std::vector<std::vector<QPointF>> Lines;  // polylines
+  std::vector<SvgMark> Marks;               // circles, and squares that are not bars
+  std::vector<QRectF> Rects;
+  std::vector<SvgText> Texts;
+};
+
+QTransform MatrixOf(const QString& attribute) {
+  const int open = attribute.indexOf('('), close = attribute.indexOf(')');
+  const QStringList n = attribute.mid(open + 1, close - open - 1).split(',');
+  if (!attribute.startsWith(QStringLiteral("matrix")) || n.size() != 6) return {};
+  return QTransform(n[0].toDouble(), n[1].toDouble(), n[2].toDouble(), n[3].toDouble(), n[4].toDouble(),
+                    n[5].toDouble());
+}
+
+Svg ReadSvg(const QByteArray& bytes) {
+  Svg svg;
+  QXmlStreamReader xml(bytes);
+  std::vector<QTransform> transforms{QTransform()};
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isEndElement() && xml.name() == QLatin1String("g")) transforms.pop_back();
+    if (!xml.isStartElement()) continue;
+    const auto a = xml.attributes();
+    const QTransform& t = transforms.back();
+    const QStringView name = xml.name();
+    auto number = [&](const char* key) { return a.value(QLatin1String(key)).toDouble(); };
+    if (name == QLatin1String("svg")) {
+      svg.Width = a.value(QLatin1String("width")).toString();
+      svg.Height = a.value(QLatin1String("height")).toString();
+    } else if (name == QLatin1String("g")) {
+      const QString m = a.value(QLatin1String("transform")).toString();
+      transforms.push_back(m.isEmpty() ? t : MatrixOf(m) * t);
+    } else if (name == QLatin1String("polyline")) {
+      std::vector<QPointF> points;
+      for (const QString& pair : a.value(QLatin1String("points")).toString().split(' ', Qt::SkipEmptyParts)) {
+        const QStringList xy = pair.split(',');
+        points.push_back(t.map(QPointF(xy[0].toDouble(), xy[1].toDouble())));
+      }
+      svg.Lines.push_back(points);
+    } else if (name == QLatin1String("circle") || name == QLatin1String("ellipse")) {
+      svg.Marks.push_back({t.map(QPointF(number("cx"), number("cy"))), true});
+    } else if (name == QLatin1String("rect")) {
+      svg.Rects.push_back(t.mapRect(QRectF(number("x"), number("y"), number("width"), number("height"))));
+    } else if (name == QLatin1String("text")) {
+      SvgText text;
+      text.Local = QPointF(number("x"), number("y"));
+      text.At = t.map(text.Local);
+      text.Transform = t;
+      text.Rotated = std::fabs(t.m12()) > 0.5;
+      text.Family = a.value(QLatin1String("font-family")).toString();
+      text.PixelSize = number("font-size");
+      text.Text = xml.readElementText();
+      // Qt writes a run of text for each script in it (kanji, kana, Latin);
+      // the runs of one line are read back as the one text they were drawn as.
+      if (!svg.Texts.empty()) {
+        SvgText& last = svg.Texts.back();
+        if (last.Rotated == text.Rotated && last.Local.y() == text.Local.y() &&
+            std::fabs(last.Local.x() + last.Width() - text.Local.x()) < 2 &&
+            last.Transform == text.Transform) {
+          last.Text += text.Text;
+          continue;
+        }
+      }
+      svg.Texts.push_back(text);
+    }
+  }
+  if (xml.hasError()) svg.Error = xml.errorString();
+  return svg;
+}
+
+// ------------------------------------------------------------- the scales
+
+struct Scale {
+  std::vector<double> Ticks;                   // positions, in order
+  std::vector<std::pair<double, QString>> Numbered;  // tick position, text written at it
+  double A = 0.0, B = 0.0;                     // position = A value + B, from the numbers
+  double Worst = 0.0;                          // largest miss of a tick from that line
+
+  double At(double value) const { return A * value + B; }
+};
+
+struct Frame {
+  QRectF Plot;  // the L of the axes: left edge and bottom edge
+  Scale X, Y;
+  QString XTitle, YTitle;
+  std::vector<SvgText> XNumbers;
+};
+
+void Fit(Scale& s) {
+  double n = 0, sv = 0, sp = 0, svv = 0, svp = 0;
+  for (const auto& [pos, text] : s.Numbered) {
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok) return;
+    n += 1;
+    sv += v;
+    sp += pos;
+    svv += v * v;
+    svp += v * pos;
+  }
+  if (n < 2) return;
+  s.A = (n * svp - sv * sp) / (n * svv - sv * sv);
+  s.B = (sp - s.A * sv) / n;
+  for (const auto& [pos, text] : s.Numbered) s.Worst = std::max(s.Worst, std::fabs(s.At(text.toDouble()) - pos));
+}
+
+std::optional<Frame> ReadFrame(const Svg& svg) {
+  Frame f;
+  bool found = false;
+  for (const auto& l : svg.Lines)
+    if (l.size() == 3 && l[0].x() == l[1].x() && l[1].y() == l[2].y() && l[0].y() < l[1].y() && l[2].x() > l[1].x()) {
+      f.Plot = QRectF(l[0], l[2]);
+      found = true;
+    }
+  if (!found) return std::nullopt;
+  const double left = f.Plot.left(), bottom = f.Plot.bottom();
+  for (const auto& l : svg.Lines) {
+    if (l.size() != 2) continue;
+    if (l[0].x() == l[1].x() && std::fabs(std::min(l[0].y(), l[1].y()) - bottom) < 0.01 &&
+        std::max(l[0].y(), l[1].y()) > bottom + 1)
+      f.X.Ticks.push_back(l[0].x());
+    if (l[0].y() == l[1].y() && std::fabs(std::max(l[0].x(), l[1].x()) - left) < 0.01 &&
+        std::min(l[0].x(), l[1].x()) < left - 1)
+      f.Y.Ticks.push_back(l[0].y());
+  }
+  std::sort(f.X.Ticks.begin(), f.X.Ticks.end());
+  std::sort(f.Y.Ticks.begin(), f.Y.Ticks.end());
+
+  // The numbers (or names) stand on the first line under the axis, centred
+  // on their ticks (the lowest number of the y axis reaches a little below
+  // it); the title is the line under them.
+  double firstLine = 1e9;
+  for (const SvgText& t : svg.Texts)
+    if (!t.Rotated && t.At.y() > bottom + t.PixelSize) firstLine = std::min(firstLine, t.At.y());
+  for (const SvgText& t : svg.Texts) {
+    if (t.Rotated) {
+      f.YTitle = t.Text;
+      continue;
+    }
+    if (t.At.y() > firstLine + 1) {
+      if (t.At.x() < f.Plot.right()) f.XTitle = t.Text;
+      continue;
+    }
+    if (std::fabs(t.At.y() - firstLine) < 0.01) {
+      f.XNumbers.push_back(t);
+      const double centre = t.At.x() + t.Width() / 2;
+      for (double tick : f.X.Ticks)
+        if (std::fabs(tick - centre) < 1.5) f.X.Numbered.push_back({tick, t.Text});
+      continue;
+    }
+    if (t.At.x() < left) {
+      QFont font(t.Family);
+      font.setPixelSize(qRound(t.PixelSize));
+      const QFontMetricsF fm(font);
+      const double middle = t.At.y() - (fm.ascent() - fm.descent()) / 2;
+      for (double tick : f.Y.Ticks)
+        if (std::fabs(tick - middle) < 1.5 && t.At.x() + t.Width() < left) f.Y.Numbered.push_back({tick, t.Text});
+    }
+  }
+  Fit(f.X);
+  Fit(f.Y);
+  return f;
+}
+
+// Every tick numbered, at steps of 1, 2 or 5 times a power of ten, each a
+// whole multiple of the step, the first at or below lo and the last at or
+// above hi.
+void CheckRoundNumbers(const Scale& s, double lo, double hi, const char* axis) {
+  QVERIFY2(s.Numbered.size() == s.Ticks.size() && s.Ticks.size() >= 2, axis);
+  std::vector<double> v;
+  for (const auto& [pos, text] : s.Numbered) v.push_back(text.toDouble());
+  std::sort(v.begin(), v.end());
+  const double step = v[1] - v[0];
+  const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+  QVERIFY2(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 5) < 1e-9,
+           qPrintable(QStringLiteral("%1: step %2").arg(axis).arg(step)));
+  for (size_t i = 0; i < v.size(); ++i) {
+    QVERIFY2(std::fabs(v[i] / step - std::round(v[i] / step)) < 1e-6, axis);
+    if (i > 0) QVERIFY2(std::fabs(v[i] - v[i - 1] - step) < step * 1e-6, axis);
+  }
+  QVERIFY2(v.front() <= lo && v.back() >= hi, qPrintable(QStringLiteral("%1: %2..%3 for data %4..%5")
+                                                             .arg(axis).arg(v.front()).arg(v.back()).arg(lo).arg(hi)));
+  QVERIFY2(s.Worst < 0.05, axis);  // the ticks stand where their numbers say
+}
+
+// rsvg-convert renders the SVG into a PNG of its size.
+void CheckRenders(const QByteArray& svg) {
+  const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+  if (rsvg.isEmpty()) QSKIP("rsvg-convert (librsvg2-bin) is not installed");
+  QProcess p;
+  p.start(rsvg, {QStringLiteral("--format=png"), QStringLiteral("--dpi-x=100"), QStringLiteral("--dpi-y=100")});
+  p.write(svg);
+  p.closeWriteChannel();
+  QVERIFY(p.waitForFinished(20000));
+  QCOMPARE(p.exitCode(), 0);
+  const QImage png = QImage::fromData(p.readAllStandardOutput(), "PNG");
+  // 160 x 120 mm at 100 dpi, rounded either way.
+  QVERIFY2(std::abs(png.width() - 630) <= 1 && std::abs(png.height() - 472) <= 1, qPrintable(QStringLiteral("%1 x %2").arg(png.width()).arg(png.height())));
+}
+
+QByteArray Draw(Workbook& wb, int command) {
+  const FigurePlan plan = PlanFigure(wb, command, FigureSettings{});
+  if (!plan.Ok) return {};
+  return FigureBytes(plan, FigureSettings{}, FigureFormat::Svg);
+}
+
+void SaveLook(Workbook& wb, int command, const QString& name) {
+  const FigurePlan plan = PlanFigure(wb, command, FigureSettings{});
+  FigureSettings small;
+  small.Dpi = 100;
+  WriteFigure(plan, small, uitest::OutputPath(name), FigureFormat::Png, nullptr);
+}
+
+const std::vector<double> kX = {1, 2, 3, 4.5, 6, 7.5, 9, 10.25};
+const std::vector<double> kY = {2.1, 3.9, 6.2, 8.1, 9.8, 12.5, 14.1, 15.8};
+
+}  // namespace
+
+class FigureTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { uitest::SetUpProgramFonts(); }
+
+  void scatter_marks_and_curve_read_back_through_the_ticks_data();
+  void scatter_marks_and_curve_read_back_through_the_ticks();
+  void histogram_bars_stand_on_the_class_boundaries();
+  void group_means_and_deviations_read_back_data();
+  void group_means_and_deviations_read_back();
+  void pdf_opens_and_png_has_the_asked_pixels();
+  void messages_of_the_view_refuse_the_figure();
+  void columns_without_labels_are_titled_x_and_y();
+};
+
+void FigureTest::scatter_marks_and_curve_read_back_through_the_ticks_data() {
+  QTest::addColumn<int>("curve");
+  QTest::newRow("no curve") << int(GraphState::kNoCurve);
+  const char* names[] = {"line", "log10", "ln", "power", "power of ten", "exp", "reciprocal"};
+  for (int type = 0; type <= 6; ++type) QTest::newRow(names[type]) << type;
+}
+
+void FigureTest::scatter_marks_and_curve_read_back_through_the_ticks() {
+  QFETCH(int, curve);
+  auto wb = test::XYSheet(kX, kY, "身長", "体重");
+  wb->Graphs.SetCurveType(curve);
+  const QByteArray bytes = Draw(*wb, 103);
+  const Svg svg = ReadSvg(bytes);
+  QVERIFY2(svg.Error.isEmpty(), qPrintable(svg.Error));
+  QCOMPARE(svg.Width, QStringLiteral("160.02mm"));
+  const std::optional<Frame> frame = ReadFrame(svg);
+  QVERIFY(frame);
+  const Frame& f = *frame;
+  QCOMPARE(f.XTitle, QStringLiteral("身長"));
+  QCOMPARE(f.YTitle, QStringLiteral("体重"));
+  CheckRoundNumbers(f.X, 1, 10.25, "x");
+  CheckRoundNumbers(f.Y, 2.1, 15.8, "y");
+
+  QCOMPARE(svg.Marks.size(), kX.size());
+  for (size_t i = 0; i < kX.size(); ++i) {
+    const QPointF c = svg.Marks[i].Centre;
+    QVERIFY2(std::fabs(f.X.At(kX[i]) - c.x()) <= kHalfPixel, qPrintable(QString::number(i)));
+    QVERIFY2(std::fabs(f.Y.At(kY[i]) - c.y()) <= kHalfPixel, qPrintable(QString::number(i)));
+  }
+
+  // The curve: every point on the fitted function, inside the plot.
+  std::vector<QPointF> points;
+  for (const auto& l : svg.Lines)
+    if (l.size() > 3) points.insert(points.end(), l.begin(), l.end());
+  if (curve == GraphState::kNoCurve) {
+    QVERIFY(points.empty());
+    return;
+  }
+  const ScatterFit fit = FitScatterCurve(*wb, curve);
+  QVERIFY(fit.Ok);
+  QVERIFY(points.size() > 100);
+  for (const QPointF& p : points) {
+    const double x = (p.x() - f.X.B) / f.X.A;
+    QVERIFY(f.Plot.adjusted(-0.01, -0.01, 0.01, 0.01).contains(p));
+    QVERIFY2(std::fabs(f.Y.At(CurveValue(curve, fit.A, fit.B, x)) - p.y()) <= kHalfPixel,
+             qPrintable(QStringLiteral("x=%1").arg(x)));
+  }
+  // The corner box: the view's equation and r.
+  const std::string equation = CurveEquationText(*wb, curve, fit.A, fit.B, fit.R);
+  QStringList box;
+  for (const SvgText& t : svg.Texts)
+    if (t.Text.startsWith(QStringLiteral("y=")) || t.Text.startsWith(QStringLiteral("相関係数"))) box << t.Text;
+  QCOMPARE(box.size(), 2);
+  QVERIFY(QString::fromStdString(equation).contains(box[0] + QStringLiteral("\r\n") + box[1] + QStringLiteral("\r\n")));
+  CheckRenders(bytes);
+  if (curve == kPowerType) SaveLook(*wb, 103, QStringLiteral("figure-scatter-power.png"));
+}
+
+void FigureTest::histogram_bars_stand_on_the_class_boundaries() {
+  // 20 values, 5 classes of width 1.1 from 1.5: boundaries that are not round.
+  const std::vector<double> values = {1.5, 2.2, 2.4, 3.1, 3.3, 3.6, 3.9, 4.1, 4.2, 4.4,
+                                      4.6, 4.8, 5.0, 5.1, 5.4, 5.6, 5.9, 6.3, 6.6, 7.0};
+  auto wb = test::Sheet({{"長さ"}});
+  test::SetColumn(*wb, 1, values);
+  test::ScriptedHost host;
+  wb->CurrentCol = 1;
+  HistogramCommand(*wb, host);
+  QCOMPARE(wb->ViewMode, int(kHistogramView));
+  const HistogramTally& h = wb->Graphs.Histogram;
+  const QByteArray bytes = Draw(*wb, 127);
+  const Svg svg = ReadSvg(bytes);
+  QVERIFY2(svg.Error.isEmpty(), qPrintable(svg.Error));
+  const std::optional<Frame> frame = ReadFrame(svg);
+  QVERIFY(frame);
+  const Frame& f = *frame;
+  QCOMPARE(f.XTitle, QStringLiteral("長さ"));
+  QCOMPARE(f.YTitle, QStringLiteral("度数"));
+  int maxCount = 0;
+  for (int i = 0; i < h.Classes; ++i) maxCount = std::max(maxCount, h.Counts[i]);
+  CheckRoundNumbers(f.Y, 0, maxCount, "y");
+
+  // A tick at every boundary, numbered with its value.
+  QCOMPARE(int(f.X.Ticks.size()), h.Classes + 1);
+  QCOMPARE(f.X.Numbered.size(), f.X.Ticks.size());
+  for (int i = 0; i <= h.Classes; ++i)
+    QCOMPARE(f.X.Numbered[i].second, QString::fromStdString(Format("%.1f", h.Min + i * h.Width)));
+  QVERIFY(f.X.Worst < 0.05);
+
+  QCOMPARE(int(svg.Rects.size()), h.Classes);
+  for (int i = 0; i < h.Classes; ++i) {
+    const QRectF& bar = svg.Rects[i];
+    QVERIFY(std::fabs(bar.left() - f.X.Ticks[i]) <= kHalfPixel);
+    QVERIFY(std::fabs(bar.right() - f.X.Ticks[i + 1]) <= kHalfPixel);
+    QVERIFY(std::fabs(bar.bottom() - f.Plot.bottom()) <= kHalfPixel);
+    QVERIFY2(std::fabs(bar.top() - f.Y.At(h.Counts[i])) <= kHalfPixel, qPrintable(QString::number(i)));
+  }
+  CheckRenders(bytes);
+  SaveLook(*wb, 127, QStringLiteral("figure-histogram.png"));
+}
+
+void FigureTest::group_means_and_deviations_read_back_data() {
+  QTest::addColumn<int>("command");
+  QTest::newRow("two groups") << 128;
+  QTest::newRow("one factor") << 126;
+  QTest::newRow("two factors") << 129;
+}
+
+void FigureTest::group_means_and_deviations_read_back() {
+  QFETCH(int, command);
+  auto wb = test::Sheet({{"対照", "4.17", "5.58", "5.18", "6.11"},
+                         {"処理1", "4.81", "4.17", "4.41", "3.59"},
+                         {"処理2", "6.31", "5.12", "5.54", "5.50"},
+                         {"", "3.2", "3.6", "4.0"},
+                         {"", "7.1", "6.8", "7.7"},
+                         {"", "5.0", "5.5", "5.2"}});
+  QStringList names;
+  std::vector<std::vector<int>> series;  // columns of each series, in x order
+  switch (command) {
+    case 128:
+      names = {QStringLiteral("対照"), QStringLiteral("処理1")};
+      series = {{1, 2}};
+      break;
+    case 126:
+      wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1;
+      names = {QStringLiteral("対照"), QStringLiteral("処理1"), QStringLiteral("処理2")};
+      series = {{1, 2, 3}};
+      break;
+    default:
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j) wb->TwoFactorGrid[i][j] = 1 + i + 3 * j;
+      std::snprintf(wb->FactorANames[0], Workbook::kNameSize, "%s", Sj("低温").c_str());
+      std::snprintf(wb->FactorBNames[0], Workbook::kNameSize, "%s", Sj("乾燥").c_str());
+      names = {QStringLiteral("低温"), QStringLiteral("A2"), QStringLiteral("A3")};
+      series = {{1, 2, 3}, {4, 5, 6}};
+      break;
+  }
+  test::ScriptedHost host;
+  GroupGraphCommand(*wb, host, command == 128 ? 0 : command == 126 ? 1 : 2);
+  QVERIFY(host.Messages.empty());
+  const QByteArray bytes = Draw(*wb, command);
+  const Svg svg = ReadSvg(bytes);
+  QVERIFY2(svg.Error.isEmpty(), qPrintable(svg.Error));
+  const std::optional<Frame> frame = ReadFrame(svg);
+  QVERIFY(frame);
+  const Frame& f = *frame;
+  QCOMPARE(f.YTitle, QStringLiteral("平均値±標準偏差"));
+
+  // The names under their ticks, in order.
+  QStringList written;
+  for (const SvgText& t : f.XNumbers) written << t.Text;
+  QCOMPARE(written, names);
+  QCOMPARE(int(f.X.Ticks.size()), int(names.size()));
+
+  // Marks inside the plot (the legend's stand to its right), in drawing order.
+  std::vector<SvgMark> marks;
+  for (const SvgMark& m : svg.Marks)
+    if (f.Plot.contains(m.Centre)) marks.push_back(m);
+  for (const QRectF& r : svg.Rects)
+    if (f.Plot.contains(r.center())) marks.push_back({r.center(), false});
+  double lo = 1e9, hi = -1e9;
+  size_t expectedMarks = 0;
+  for (size_t j = 0; j < series.size(); ++j) {
+    for (size_t i = 0; i < series[j].size(); ++i) {
+      const double m = wb->ColumnMean(series[j][i]), s = wb->ColumnSd(series[j][i]);
+      lo = std::min(lo, m - s);
+      hi = std::max(hi, m + s);
+      ++expectedMarks;
+      // The mark of this mean: near its category's tick, at the mean's height.
+      const auto at = std::find_if(marks.begin(), marks.end(), [&](const SvgMark& mark) {
+        return std::fabs(mark.Centre.x() - f.X.Ticks[i]) < 30 && (mark.Round == (j % 2 == 0)) &&
+               std::fabs(mark.Centre.y() - f.Y.At(m)) <= kHalfPixel;
+      });
+      QVERIFY2(at != marks.end(), qPrintable(QStringLiteral("series %1 group %2").arg(j).arg(i)));
+      // Its error bar from m - s to m + s.
+      const bool bar = std::any_of(svg.Lines.begin(), svg.Lines.end(), [&](const std::vector<QPointF>& l) {
+        return l.size() == 2 && std::fabs(l[0].x() - at->Centre.x()) < 0.01 && std::fabs(l[1].x() - at->Centre.x()) < 0.01 &&
+               std::fabs(l[0].y() - f.Y.At(m + s)) <= kHalfPixel && std::fabs(l[1].y() - f.Y.At(m - s)) <= kHalfPixel;
+      });
+      QVERIFY2(bar, qPrintable(QStringLiteral("series %1 group %2").arg(j).arg(i)));
+    }
+  }
+  QCOMPARE(marks.size(), expectedMarks);
+  CheckRoundNumbers(f.Y, lo, hi, "y");
+
+  // The two-factor graph names its series to the right of the plot.
+  bool legend = false;
+  for (const SvgText& t : svg.Texts) legend = legend || (t.Text == QStringLiteral("乾燥") && t.At.x() > f.Plot.right());
+  QCOMPARE(legend, command == 129);
+  CheckRenders(bytes);
+  SaveLook(*wb, command, QStringLiteral("figure-groups-%1.png").arg(command));
+}
+
+void FigureTest::pdf_opens_and_png_has_the_asked_pixels() {
+  auto wb = test::XYSheet(kX, kY, "身長", "体重");
+  wb->Graphs.SetCurveType(0);
+  FigureSettings s;
+  s.WidthMm = 100;
+  s.HeightMm = 80;
+  s.Dpi = 150;
+  const FigurePlan plan = PlanFigure(*wb, 103, s);
+  QVERIFY(plan.Ok);
+  QTemporaryDir dir;
+  const QString png = dir.filePath(QStringLiteral("f.PNG")), pdf = dir.filePath(QStringLiteral("f.pdf"));
+  QCOMPARE(FigureFormatOf(png), std::optional(FigureFormat::Png));
+  QVERIFY(WriteFigure(plan, s, png, FigureFormat::Png, nullptr));
+  const QImage image(png);
+  QCOMPARE(image.size(), QSize(591, 472));  // 100 and 80 mm at 150 dpi, rounded
+  QCOMPARE(image.dotsPerMeterX(), 5906);
+  QCOMPARE(image.pixel(0, 0), qRgb(255, 255, 255));
+
+  QVERIFY(WriteFigure(plan, s, pdf, FigureFormat::Pdf, nullptr));
+  const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  if (pdftoppm.isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
+  QProcess p;
+  p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                     dir.filePath(QStringLiteral("page"))});
+  QVERIFY(p.waitForFinished(20000));
+  QCOMPARE(p.exitCode(), 0);
+  const QImage page(dir.filePath(QStringLiteral("page.png")));
+  // 100 x 80 mm at 50 dpi, rounded either way.
+  QVERIFY(std::abs(page.width() - 197) <= 1 && std::abs(page.height() - 157) <= 1);
+  QVERIFY(uitest::CountDark(page, page.rect()) > 200);  // the drawing is there
+
+  // A file that cannot be written is told so and nothing is left.
+  QString error;
+  QVERIFY(!WriteFigure(plan, s, dir.filePath(QStringLiteral("no/such/f.svg")), FigureFormat::Svg, &error));
+  QVERIFY(!error.isEmpty());
+}
+
+void FigureTest::messages_of_the_view_refuse_the_figure() {
+  struct Case {
+    const char* name;
+    std::vector<double> x, y;
+    int curve, command;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"log of a negative X", {-1, 2, 3}, {1, 2, 3}, kLog10Type, 103, "Xに設定された列に負の数があります。計算できません。"},
+      {"power of a negative Y", {1, 2, 3}, {1, -2, 3}, kPowerType, 103, "Yに設定された列に負の数があります。計算できません。"},
+      {"reciprocal of 0", {0, 2, 3}, {1, 2, 3}, kReciprocalType, 103, "Xに設定された列に0のﾃﾞｰﾀがあります。計算できません。"},
+      {"unpaired", {1, 2, 3}, {1, 2}, GraphState::kNoCurve, 103, "Ｘ、Ｙが対応するデータになっていません。"},
+  };
+  for (const Case& c : cases) {
+    auto wb = test::XYSheet(c.x, c.y);
+    wb->Graphs.SetCurveType(c.curve);
+    const FigurePlan plan = PlanFigure(*wb, c.command, FigureSettings{});
+    QVERIFY2(!plan.Ok, c.name);
+    QCOMPARE(QString::fromStdString(plan.Message), QString::fromUtf8(c.message));
+    // As in the view, the curve is not tried again.
+    QCOMPARE(wb->Graphs.CurveType, int(GraphState::kNoCurve));
+    QCOMPARE(wb->Columns[1].Value(1), c.x[0]);  // the values are as typed again
+  }
+  // One factor with too few groups left since the command.
+  auto wb = test::Sheet({{"a", "1", "2", "3"}, {"b", "2", "3", "4"}, {"c", "3", "4", "5"}});
+  wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1;
+  test::ScriptedHost host;
+  GroupGraphCommand(*wb, host, 1);
+  wb->GroupFlags[3] = 0;
+  QCOMPARE(QString::fromStdString(PlanFigure(*wb, 126, FigureSettings{}).Message),
+           QStringLiteral("データが少なすぎます。３列以上のデータを設定してください。"));
+}
+
+void FigureTest::columns_without_labels_are_titled_x_and_y() {
+  auto wb = test::XYSheet({1, 2, 3}, {3, 1, 2}, "", "");
+  const Svg svg = ReadSvg(Draw(*wb, 103));
+  const std::optional<Frame> frame = ReadFrame(svg);
+  QVERIFY(frame);
+  QCOMPARE(frame->XTitle, QStringLiteral("Ｘ"));
+  QCOMPARE(frame->YTitle, QStringLiteral("Ｙ"));
+  // Japanese text is set in the face asked for.
+  for (const SvgText& t : svg.Texts) QCOMPARE(t.Family, QStringLiteral("IPAPMincho"));
+}
+
+QTEST_MAIN(FigureTest)
+#include "tst_figure.moc"

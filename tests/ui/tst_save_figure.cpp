@@ -1,0 +1,187 @@
+// ｸﾞﾗﾌ → 図として保存 driven through its file dialog and options dialog, and
+// Copy in a graph view offering the figure as SVG.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ModalScript.h"
+#include "UiTestSupport.h"
+#include "model/CommandTable.h"
+#include "ui/BackWindow.h"
+
+using namespace dalvora;
+using namespace dalvora::uitest;
+
+namespace {
+
+void ChooseFile(QDialog* d, const QString& path, const QString& filter = {}) {
+  auto* dialog = qobject_cast<QFileDialog*>(d);
+  QVERIFY(dialog);
+  QCOMPARE(dialog->nameFilters(), QStringList({"SVG (*.svg)", "PDF (*.pdf)", "PNG (*.png)"}));
+  if (!filter.isEmpty()) dialog->selectNameFilter(filter);
+  dialog->selectFile(path);
+  if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(path);
+  static_cast<QDialog*>(dialog)->accept();  // checks the name like the Save button
+}
+
+void FillXY(Workbook& wb) {
+  const char* x[] = {"1", "2", "3", "4", "5.5"};
+  const char* y[] = {"2", "3.5", "3", "5", "6.5"};
+  wb.Columns[1].SetText(0, "x");
+  for (int r = 1; r <= 5; ++r) {
+    wb.Columns[1].SetText(r, x[r - 1]);
+    wb.Columns[2].SetText(r, y[r - 1]);
+  }
+}
+
+}  // namespace
+
+class SaveFigureTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    SetUpProgramFonts();
+    script_.Start();
+  }
+  void init() {
+    back_ = std::make_unique<BackWindow>();
+    back_->resize(800, 600);
+    FillXY(back_->Book());
+  }
+  void cleanup() {
+    back_.reset();
+    const bool done = script_.Done();
+    const int unexpected = script_.Unexpected();
+    script_.Forget();
+    QVERIFY(done);
+    QCOMPARE(unexpected, 0);
+  }
+
+  void each_type_is_written_with_the_options_chosen_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("svg") << "f.svg" << QByteArray("<?xml");
+    QTest::newRow("pdf") << "f.pdf" << QByteArray("%PDF");
+    QTest::newRow("png") << "f.png" << QByteArray("\x89PNG");
+  }
+  void each_type_is_written_with_the_options_chosen() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+    const bool png = name.endsWith(QStringLiteral(".png"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(back_->HandleCommand(cmd::Scatter));
+    QVERIFY(back_->IsCommandEnabled(cmd::SaveFigure));
+    script_.Then([&](QDialog* d) { ChooseFile(d, path); });
+    script_.Then([&](QDialog* d) {
+      auto* width = Child<QDoubleSpinBox>(d, "width");
+      QCOMPARE(width->value(), 160.0);
+      QCOMPARE(Child<QDoubleSpinBox>(d, "height")->value(), 120.0);
+      QCOMPARE(Child<QSpinBox>(d, "dpi")->value(), 300);
+      QCOMPARE(Child<QSpinBox>(d, "dpi")->isEnabled(), png);  // asked for a PNG only
+      QCOMPARE(Child<QDoubleSpinBox>(d, "fontSize")->value(), 10.0);
+      QCOMPARE(Child<QComboBox>(d, "face")->currentText(), QStringLiteral("IPA明朝"));
+      if (png) d->grab().save(OutputPath(QStringLiteral("dialog_figure.png")));
+      width->setValue(100);
+      Child<QDoubleSpinBox>(d, "height")->setValue(80);
+      Child<QSpinBox>(d, "dpi")->setValue(150);
+      Child<QComboBox>(d, "face")->setCurrentIndex(1);
+      Press(d, "ok");
+    });
+    QVERIFY(back_->HandleCommand(cmd::SaveFigure));
+    QVERIFY(script_.Done());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith(start));
+    if (png) QCOMPARE(QImage::fromData(bytes).size(), QSize(591, 472));
+    if (name.endsWith(QStringLiteral(".svg"))) QVERIFY(bytes.contains("font-family=\"IPAPGothic\""));
+
+    // The choices stay for the next figure of the run.
+    script_.Then([&](QDialog* d) { ChooseFile(d, dir.filePath(QStringLiteral("again-") + name)); });
+    script_.Then([&](QDialog* d) {
+      QCOMPARE(Child<QDoubleSpinBox>(d, "width")->value(), 100.0);
+      QCOMPARE(Child<QComboBox>(d, "face")->currentIndex(), 1);
+      Child<QDoubleSpinBox>(d, "width")->setValue(160);
+      Child<QDoubleSpinBox>(d, "height")->setValue(120);
+      Child<QSpinBox>(d, "dpi")->setValue(300);
+      Child<QComboBox>(d, "face")->setCurrentIndex(0);
+      Press(d, "ok");
+    });
+    QVERIFY(back_->HandleCommand(cmd::SaveFigure));
+  }
+
+  void a_name_without_extension_takes_the_chosen_type() {
+    QTemporaryDir dir;
+    QVERIFY(back_->HandleCommand(cmd::Histogram));
+    QCOMPARE(back_->ViewMode(), int(kHistogramView));
+    script_.Then([&](QDialog* d) { ChooseFile(d, dir.filePath(QStringLiteral("hist")), QStringLiteral("PDF (*.pdf)")); });
+    script_.Then([&](QDialog* d) { Press(d, "ok"); });
+    QVERIFY(back_->HandleCommand(cmd::SaveFigure));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("hist.pdf"))));
+  }
+
+  void cancel_in_either_dialog_writes_nothing() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.svg"));
+    QVERIFY(back_->HandleCommand(cmd::GroupGraphTwo));
+    script_.Then([&](QDialog* d) { d->reject(); });
+    QVERIFY(back_->HandleCommand(cmd::SaveFigure));
+    script_.Then([&](QDialog* d) { ChooseFile(d, path); });
+    script_.Then([&](QDialog* d) { Press(d, "cancel"); });
+    QVERIFY(back_->HandleCommand(cmd::SaveFigure));
+    QVERIFY(!QFile::exists(path));
+  }
+
+  void the_graphs_message_comes_instead_of_the_dialogs() {
+    Workbook& wb = back_->Book();
+    for (int c = 1; c <= 3; ++c) {
+      for (int r = 1; r <= 3; ++r) wb.Columns[c].SetText(r, std::to_string(r + c).c_str());
+      wb.GroupFlags[c] = 1;
+    }
+    QVERIFY(back_->HandleCommand(cmd::GroupGraphOneFactor));
+    QCOMPARE(back_->ViewMode(), int(kGroupGraphView));
+    wb.GroupFlags[3] = 0;  // fewer groups since the graph was laid out
+    QString text;
+    script_.Then([&](QDialog* d) {
+      auto* box = qobject_cast<QMessageBox*>(d);
+      QVERIFY(box);
+      text = box->text();
+      box->accept();
+    });
+    QVERIFY(back_->HandleCommand(cmd::SaveFigure));
+    QCOMPARE(text, QStringLiteral("データが少なすぎます。３列以上のデータを設定してください。"));
+  }
+
+  void copy_offers_the_figure_as_svg_beside_the_bitmap() {
+    back_->Book().Graphs.SetCurveType(0);
+    QVERIFY(back_->HandleCommand(cmd::Scatter));
+    back_->Book().Graphs.SetCurveType(0);
+    QVERIFY(back_->HandleCommand(cmd::Copy));
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QVERIFY(data->hasImage());
+    QCOMPARE(qvariant_cast<QImage>(data->imageData()).size(), back_->ActiveView()->size());
+    const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
+    QVERIFY(svg.startsWith("<?xml"));
+    QVERIFY(svg.contains(">x</text>"));            // the X column's label as the axis title
+    QVERIFY(svg.contains(">y=0.963115x+1.014344"));  // the regression line's equation
+  }
+
+ private:
+  ModalScript script_;
+  std::unique_ptr<BackWindow> back_;
+};
+
+QTEST_MAIN(SaveFigureTest)
+#include "tst_save_figure.moc"

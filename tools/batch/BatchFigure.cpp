@@ -1,0 +1,97 @@
+#include "BatchFigure.h"
+
+#include <QGuiApplication>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+#include "BatchHost.h"
+#include "BatchOptions.h"
+#include "graphs/figure/FigureFile.h"
+#include "graphs/layout/FigurePlan.h"
+#include "graphs/layout/GraphCommands.h"
+#include "graphs/layout/GroupGraphLayout.h"
+#include "model/Workbook.h"
+
+namespace dalvora::batch {
+
+namespace {
+
+// The view each graph command shows when its checks pass.
+int ViewOf(int command) {
+  switch (command) {
+    case 103: return kScatterView;
+    case 127: return kHistogramView;
+    default: return kGroupGraphView;
+  }
+}
+
+void RunGraphCommand(int command, Workbook& wb, BatchHost& host) {
+  switch (command) {
+    case 103: ScatterCommand(wb, host); break;
+    case 127: HistogramCommand(wb, host); break;
+    case 128: GroupGraphCommand(wb, host, kTwoGroups); break;
+    case 126: GroupGraphCommand(wb, host, kOneFactor); break;
+    case 129: GroupGraphCommand(wb, host, kTwoFactors); break;
+    default: break;
+  }
+}
+
+// Qt's own notes (a missing runtime folder and the like) are not messages
+// of the program; only its failures reach standard error.
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) fprintf(stderr, "dalvora-batch: %s\n", text.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+int RunFigure(const BatchOptions& o, Workbook& wb, BatchHost& host, std::ostream& err) {
+  const int command = *o.Figure;
+  wb.ViewMode = kSheetView;
+  RunGraphCommand(command, wb, host);
+  if (wb.ViewMode != ViewOf(command)) return 1;  // the command said why
+  if (command == 103 && o.FigureCurve) wb.Graphs.SetCurveType(*o.FigureCurve);
+
+  FigureSettings settings;
+  if (o.Size) {
+    settings.WidthMm = o.Size->first;
+    settings.HeightMm = o.Size->second;
+  }
+  if (o.Dpi) settings.Dpi = *o.Dpi;
+  const FigurePlan plan = PlanFigure(wb, command, settings);
+  if (!plan.Message.empty()) host.Tell(plan.Message);
+  if (!plan.Ok) return 1;
+
+  const QString path = QString::fromLocal8Bit(o.Out->c_str());
+  const std::optional<FigureFormat> format = FigureFormatOf(path);
+  if (!format) return 1;  // the options were checked for this
+  if (*format == FigureFormat::Png) {
+    const QSize pixels = FigurePixelSize(settings);
+    if (static_cast<qint64>(pixels.width()) * pixels.height() > kMaxPngPixels) {
+      err << "dalvora-batch: a PNG of " << pixels.width() << " x " << pixels.height()
+          << " pixels is too large; make --size or --dpi smaller\n";
+      return 1;
+    }
+  }
+
+  // Fonts and painting need a GUI application; without a display it runs on
+  // the offscreen platform.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "dalvora-batch";
+  static char* argv[] = {name, nullptr};
+  std::unique_ptr<QGuiApplication> app;
+  if (!QCoreApplication::instance()) {
+    qInstallMessageHandler(QuietQt);
+    app = std::make_unique<QGuiApplication>(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // Qt took the user's locale
+  }
+  QString error;
+  if (!WriteFigure(plan, settings, path, *format, &error)) {
+    err << "dalvora-batch: cannot write " << *o.Out << ": " << error.toStdString() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace dalvora::batch
