@@ -61,7 +61,10 @@ class HelpWindowTest : public QObject {
       QVERIFY2(!format.hasMatch(), qPrintable(name + ": " + text.mid(format.capturedStart() - 20, 40)));
       for (int id : ids) {
         if (id < 100) continue;  // 1 is a number like any other in the text
-        const QRegularExpression bare(QStringLiteral("(?<![0-9.０-９])%1(?![0-9.０-９])").arg(id));
+        // A command number shows in brackets after a menu text or as "コマンド 105"; the same
+        // digits in a measure ("160 × 120 mm", "200回") are ordinary numbers.
+        const QRegularExpression bare(
+            QStringLiteral("[（(]\\s*%1\\s*[）)]|(コマンド|ID|id|番号)\\s*%1(?![0-9])").arg(id));
         const QRegularExpressionMatch hit = bare.match(text);
         QVERIFY2(!hit.hasMatch(), qPrintable(name + ": " + text.mid(hit.capturedStart() - 20, 40)));
       }
