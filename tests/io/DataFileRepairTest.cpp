@@ -74,7 +74,8 @@ TEST(DataFileRepairs, EachKindIsSaidOnceAndLeavesTheWorkbookModified) {
     auto wb = std::make_unique<Workbook>();
     ScriptedHost host;
     ASSERT_TRUE(ReadDataFileBytes(*wb, host, c.Bytes, "odd.dlv")) << c.What;
-    EXPECT_EQ(host.Texts(), std::vector<std::string>{std::string(kHead) + c.Line + kTail}) << c.What;
+    ASSERT_EQ(host.Messages.size(), 1u) << c.What;
+    EXPECT_EQ(host.Messages[0].Text, std::string(kHead) + c.Line + kTail) << c.What;
     EXPECT_EQ(host.Messages[0].Caption, "") << c.What;
     EXPECT_TRUE(c.Repaired(*wb)) << c.What;
     EXPECT_TRUE(wb->Modified) << c.What;
