@@ -1,6 +1,7 @@
 // A hostile data file followed all the way through: loaded, then every
-// analysis run on it, with the results copied and saved after each one as the
-// program does without a display. Shared with the test that replays the corpora.
+// analysis run on it, each first offering to save the results (answered OK,
+// the save tried), and at the end the results copied as text and the
+// workbook saved. Shared with the test that replays the corpora.
 #pragma once
 #include <cstring>
 #include <memory>
@@ -9,7 +10,6 @@
 
 #include "FuzzEntries.h"
 #include "io/DataFile.h"
-#include "io/ResultsFile.h"
 #include "model/Cp932.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
@@ -65,7 +65,7 @@ inline bool ResultsAreSound(const Workbook& wb) {
 // X, Y, the selection and the option choices come from the loaded file: the
 // width of column 0 is the control word, the widths of columns 1 and 2 pick
 // X and Y, and the selection covers the used cells of at most three columns
-// (a median of a long column of ties takes a while; three keep every input quick).
+// (a column's median takes time quadratic in its rows; three keep every input quick).
 inline bool FuzzAnalyses(std::string_view bytes) {
   // One workbook for every input, reset from a pristine copy and read as
   // Open reads into a new one: allocating workbooks (the reader's included)
