@@ -55,18 +55,22 @@ inline bool WorkbookIsSound(const Workbook& wb) {
 }
 
 // A file either is refused with one message and changes nothing, or reads
-// in; what was read writes out again and reads back to the same bytes.
+// in, saying so in one message (and leaving the workbook modified) when it
+// had to be repaired; what was read writes out again and reads back to the
+// same bytes with nothing left to repair.
 inline bool FuzzDataFile(std::string_view bytes) {
   auto wb = std::make_unique<Workbook>();
   wb->Columns[1].SetText(1, "sentinel");
   QuietHost host;
   if (!ReadDataFileBytes(*wb, host, bytes, "fuzz.dlv"))
     return host.Messages == 1 && std::strcmp(wb->Columns[1].CellText(1), "sentinel") == 0;
-  if (host.Messages != 0 || !WorkbookIsSound(*wb)) return false;
+  if (host.Messages != (wb->Modified ? 1 : 0) || !WorkbookIsSound(*wb)) return false;
   const std::string written = DataFileBytes(*wb);
   auto back = std::make_unique<Workbook>();
   std::string reason;
-  return ParseDataFile(written, *back, reason) && DataFileBytes(*back) == written;
+  DataFileRepairs repairs;
+  return ParseDataFile(written, *back, reason, &repairs) && !repairs.Any() &&
+         DataFileBytes(*back) == written;
 }
 
 inline bool FuzzTextImport(std::string_view bytes) {

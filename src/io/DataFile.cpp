@@ -67,7 +67,7 @@ const char* const kTruncated = "ファイルが途中で終わっています。
 // A length-prefixed text with its NUL; a length above `max` is refused before
 // anything is read for it.
 bool ReadText(Reader& in, uint32_t max, const char* tooLong, std::string_view& text,
-              std::string& reason) {
+              std::string& reason, bool& cut) {
   uint32_t n;
   if (!in.Int(n)) return (reason = kTruncated), false;
   if (n > max) return (reason = tooLong), false;
@@ -78,6 +78,7 @@ bool ReadText(Reader& in, uint32_t max, const char* tooLong, std::string_view& t
   // An embedded NUL ends the text, as it would for any reader of the cell.
   size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
+  cut = cut || nul != std::string_view::npos;
   return true;
 }
 
@@ -149,7 +150,19 @@ std::string DataFileBytes(const Workbook& wb) {
   return out;
 }
 
-bool ParseDataFile(std::string_view bytes, Workbook& fresh, std::string& reason) {
+std::string RepairMessage(const DataFileRepairs& repairs, const std::string& name) {
+  std::string text = Format("ファイル「%s」には正しくない値があったため、直して読み込みました。", name.c_str());
+  if (repairs.GroupFlags) text += "\n・１因子のデータ設定に正しくない値がありました。";
+  if (repairs.Grid) text += "\n・２因子のデータ設定に1から30以外の列番号がありました。";
+  if (repairs.Widths) text += "\n・列幅が25から10000の範囲を外れていました。";
+  if (repairs.CellNul) text += "\n・セルの文字列の途中に0のバイトがあり、その後ろを捨てました。";
+  if (repairs.ResultsNul) text += "\n・統計結果の途中に0のバイトがあり、その後ろを捨てました。";
+  return text + "\n保存すると、直した値が書き込まれます。";
+}
+
+bool ParseDataFile(std::string_view bytes, Workbook& fresh, std::string& reason,
+                   DataFileRepairs* repairs) {
+  DataFileRepairs changed;
   Reader in(bytes);
   if (in.Left() == 0) return (reason = kTruncated), false;
   // Files without the signature start with the results length.
@@ -160,7 +173,7 @@ bool ParseDataFile(std::string_view bytes, Workbook& fresh, std::string& reason)
 
   std::string_view results;
   if (!ReadText(in, ResultText::kMaxLength, "統計結果の長さが9999バイトを超えています。", results,
-                reason))
+                reason, changed.ResultsNul))
     return false;
   fresh.Results.SetText(results);
 
@@ -171,7 +184,8 @@ bool ParseDataFile(std::string_view bytes, Workbook& fresh, std::string& reason)
   for (uint32_t c = 0; c <= lastCol; ++c)
     for (uint32_t r = 0; r <= lastRow; ++r) {
       std::string_view text;
-      if (!ReadText(in, StatData::kMaxText, "セルの文字列が19バイトを超えています。", text, reason))
+      if (!ReadText(in, StatData::kMaxText, "セルの文字列が19バイトを超えています。", text, reason,
+                    changed.CellNul))
         return false;
       StatData& column = fresh.Columns[c];
       std::memcpy(column.CellText(static_cast<int>(r)), text.data(), text.size());
@@ -185,6 +199,7 @@ bool ParseDataFile(std::string_view bytes, Workbook& fresh, std::string& reason)
     // Column 0 is the label column and never part of a design.
     fresh.GroupFlags[c] = c > 0 && flag != 0 ? 1 : 0;
     fresh.GroupFlagsSaved[c] = c > 0 && saved != 0 ? 1 : 0;
+    if (fresh.GroupFlags[c] != flag || fresh.GroupFlagsSaved[c] != saved) changed.GroupFlags = true;
   }
   for (int a = 0; a < Workbook::kLevels; ++a)
     for (int b = 0; b < Workbook::kLevels; ++b) {
@@ -192,6 +207,7 @@ bool ParseDataFile(std::string_view bytes, Workbook& fresh, std::string& reason)
       if (!in.Int(col)) return (reason = kTruncated), false;
       // The analyses index the columns with these; anything but a data column is unset.
       fresh.TwoFactorGrid[a][b] = col >= 1 && col <= Workbook::kLastCol ? col : Workbook::kUnset;
+      if (fresh.TwoFactorGrid[a][b] != col) changed.Grid = true;
     }
   std::string_view names;
   if (!in.Bytes(static_cast<size_t>(Workbook::kNameSize) * 2 * Workbook::kLevels, names))
@@ -213,8 +229,10 @@ bool ParseDataFile(std::string_view bytes, Workbook& fresh, std::string& reason)
     fresh.ColWidths[c] = width < Workbook::kMinColWidth ? Workbook::kMinColWidth
                          : width > kMaxColWidth         ? kMaxColWidth
                                                         : width;
+    if (fresh.ColWidths[c] != width) changed.Widths = true;
   }
   if (in.Left() != 0) return (reason = "ファイルの終わりに余分なデータがあります。"), false;
+  if (repairs) *repairs = changed;
   return true;
 }
 
@@ -223,10 +241,16 @@ bool ReadDataFileBytes(Workbook& wb, Host& host, std::string_view bytes, const s
   // About 270 KB: never on the stack.
   auto fresh = std::make_unique<Workbook>();
   std::string reason;
+  DataFileRepairs repairs;
   if (bytes.size() > kMaxDataFileBytes) {
     reason = "ファイルが大きすぎます。";
-  } else if (ParseDataFile(bytes, *fresh, reason)) {
+  } else if (ParseDataFile(bytes, *fresh, reason, &repairs)) {
     TakeOver(wb, *fresh);
+    if (repairs.Any()) {
+      // Saving then writes the repaired values knowingly.
+      wb.Modified = true;
+      host.Tell(RepairMessage(repairs, name));
+    }
     return true;
   }
   host.Tell(Format("ファイル「%s」はDalvoraのデータファイルとして読み込めません。\n%s", name.c_str(),

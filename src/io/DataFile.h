@@ -27,10 +27,26 @@ constexpr size_t kMaxDataFileBytes = 5 + 4 + 10000 + 8 + 31 * 301 * (4 + 20) + 2
 
 // The bytes that WriteDataFile stores for wb.
 std::string DataFileBytes(const Workbook& wb);
+
+// Stored values the reader had to change to keep the workbook sound.
+struct DataFileRepairs {
+  bool GroupFlags = false;  // a flag other than 0 and 1, or one on the label column
+  bool Grid = false;        // a two-factor entry neither a column 1 to 30 nor unset
+  bool Widths = false;      // a column width outside 25 to 10000
+  bool CellNul = false;     // bytes after a NUL inside a cell text
+  bool ResultsNul = false;  // bytes after a NUL inside the results text
+  bool Any() const { return GroupFlags || Grid || Widths || CellNul || ResultsNul; }
+};
+// The message for a file read with repairs (UTF-8), naming what was changed.
+std::string RepairMessage(const DataFileRepairs& repairs, const std::string& name);
+
 // Checks bytes as a whole data file and fills `fresh` (a new workbook) from
 // them; false with a one-line reason (UTF-8) when they are not a sound file.
-bool ParseDataFile(std::string_view bytes, Workbook& fresh, std::string& reason);
-// The reader over bytes already read; `name` only for the message.
+// What had to be changed on the way is noted in `repairs`, when given.
+bool ParseDataFile(std::string_view bytes, Workbook& fresh, std::string& reason,
+                   DataFileRepairs* repairs = nullptr);
+// The reader over bytes already read; `name` only for the messages. A file
+// read with repairs is said so and leaves the workbook modified.
 bool ReadDataFileBytes(Workbook& wb, Host& host, std::string_view bytes, const std::string& name);
 
 }  // namespace dalvora

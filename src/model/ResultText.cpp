@@ -21,21 +21,24 @@ void ResultText::Clear() {
 
 void ResultText::Append(std::string_view text) {
   if (truncated_) return;
-  const int room = kMaxLength - static_cast<int>(TruncationNotice().size());
-  std::string_view piece = text;
-  if (length_ + static_cast<long>(piece.size()) > room) {
-    piece = TruncationNotice();
-    truncated_ = true;
-    // A line cut short would mislead; end it before the notice.
-    if (length_ > 0 && text_[length_ - 1] != '\n') piece = std::string_view("\r\n");
+  const size_t used = static_cast<size_t>(length_);
+  const std::string_view notice = TruncationNotice();
+  // Room is kept for a line end and the notice after any piece.
+  if (used + text.size() + 2 + notice.size() <= static_cast<size_t>(kMaxLength)) {
+    std::memcpy(text_ + used, text.data(), text.size());
+    length_ += static_cast<int>(text.size());
+    text_[length_] = '\0';
+    return;
   }
-  std::memcpy(text_ + length_, piece.data(), piece.size());
-  length_ += static_cast<int>(piece.size());
-  if (truncated_ && piece != TruncationNotice()) {
-    std::string_view notice = TruncationNotice();
-    std::memcpy(text_ + length_, notice.data(), notice.size());
-    length_ += static_cast<int>(notice.size());
-  }
+  truncated_ = true;
+  // A line cut short would mislead; end it before the notice. A buffer that
+  // holds more than appends leave (a text read from a file, up to its last
+  // byte) takes the notice only if it fits whole.
+  const std::string_view close = used > 0 && text_[used - 1] != '\n' ? "\r\n" : "";
+  if (used + close.size() + notice.size() > static_cast<size_t>(kMaxLength)) return;
+  std::memcpy(text_ + used, close.data(), close.size());
+  std::memcpy(text_ + used + close.size(), notice.data(), notice.size());
+  length_ += static_cast<int>(close.size() + notice.size());
   text_[length_] = '\0';
 }
 

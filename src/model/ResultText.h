@@ -13,8 +13,9 @@ class ResultText {
 
   void Clear();
   // Appends whole pieces only. A piece that no longer fits is dropped, and one
-  // notice line (room for it is always kept) tells the reader that the report
-  // stops there; later pieces of the same report are dropped too.
+  // notice line (room for it is kept) tells the reader that the report stops
+  // there; later pieces of the same report are dropped too. Nothing is ever
+  // written past the buffer, whatever it held before.
   void Append(std::string_view text);
   // Replaces the whole text, as read from a data file; cut to 9999 bytes.
   void SetText(std::string_view text);
@@ -25,7 +26,8 @@ class ResultText {
   int LineCount() const;
   // Position of the first byte of line n (1 = first); -1 for no such line.
   int LineStart(int n) const;
-  bool IsEmpty() const { return LineCount() == 0; }
+  // By length: a text without a line feed is a text all the same.
+  bool IsEmpty() const { return length_ == 0; }
   bool Truncated() const { return truncated_; }
 
   static std::string_view TruncationNotice();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "../../fuzz/FuzzAnalyses.h"
 #include "../../fuzz/FuzzEntries.h"
 #include "IoTestSupport.h"
 
@@ -30,14 +31,17 @@ TEST(FuzzCorpora, DataFile) { Replay("datafile", fuzz::FuzzDataFile); }
 TEST(FuzzCorpora, TextImport) { Replay("textimport", fuzz::FuzzTextImport); }
 TEST(FuzzCorpora, Paste) { Replay("paste", fuzz::FuzzPaste); }
 TEST(FuzzCorpora, Cp932) { Replay("cp932", fuzz::FuzzCp932); }
+TEST(FuzzCorpora, Analyses) { Replay("analyses", fuzz::FuzzAnalyses); }
 
 // The seeds must stay what their names say, or the fuzzers start from nothing.
 TEST(FuzzCorpora, DataFileSeedsAreValidFiles) {
-  const fs::path dir = fs::path(DALVORA_SOURCE_DIR) / "fuzz/corpus/datafile";
-  for (const auto& e : fs::directory_iterator(dir)) {
-    auto wb = std::make_unique<Workbook>();
-    std::string reason;
-    EXPECT_TRUE(ParseDataFile(ReadBytes(e.path().string()), *wb, reason)) << e.path() << reason;
+  for (const char* target : {"datafile", "analyses"}) {
+    const fs::path dir = fs::path(DALVORA_SOURCE_DIR) / "fuzz/corpus" / target;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      auto wb = std::make_unique<Workbook>();
+      std::string reason;
+      EXPECT_TRUE(ParseDataFile(ReadBytes(e.path().string()), *wb, reason)) << e.path() << reason;
+    }
   }
 }
 

@@ -56,6 +56,52 @@ TEST(ResultText, PieceWithoutLineEndIsClosedBeforeTheNotice) {
   EXPECT_LE(r.Length(), ResultText::kMaxLength);
 }
 
+// A text read from a file may fill the buffer to its last byte, with or
+// without a line feed: appending to it stays inside the buffer and keeps it.
+TEST(ResultText, AppendAfterAnyStoredTextStaysInsideTheBuffer) {
+  const std::string notice(ResultText::TruncationNotice());
+  ResultText r;
+  EXPECT_TRUE(r.IsEmpty());
+  r.SetText("abc");
+  EXPECT_FALSE(r.IsEmpty());
+  for (int n = 0; n <= ResultText::kMaxLength; n += n < 9800 ? 97 : 1) {
+    for (const char last : {'x', '\n'}) {
+      std::string stored(static_cast<size_t>(n), '\x82');
+      if (n > 0) stored.back() = last;
+      r.SetText(stored);
+      r.Append("<<< report >>>\r\n");
+      r.Append(std::string(300, 'y'));
+      ASSERT_LE(r.Length(), ResultText::kMaxLength) << n;
+      ASSERT_EQ(r.Text()[r.Length()], '\0') << n;
+      const std::string text(r.View());
+      ASSERT_EQ(text.substr(0, stored.size()), stored) << n;
+      // Once cut, the report ends with the whole notice where there is room for it.
+      if (r.Truncated() && n + 2 + static_cast<int>(notice.size()) <= ResultText::kMaxLength) {
+        EXPECT_EQ(text.substr(text.size() - notice.size()), notice) << n;
+      }
+    }
+  }
+}
+
+// However the pieces fall, a report that is cut ends with the notice.
+TEST(ResultText, EveryCutReportEndsWithTheNotice) {
+  const std::string notice(ResultText::TruncationNotice());
+  for (int first = 9900; first <= ResultText::kMaxLength; ++first) {
+    ResultText r;
+    const std::string whole = std::string(static_cast<size_t>(first), 'a') + "bc\r\n";
+    r.Append(whole.substr(0, static_cast<size_t>(first)));
+    r.Append("b");
+    r.Append("c\r\n");
+    ASSERT_LE(r.Length(), ResultText::kMaxLength) << first;
+    const std::string text(r.View());
+    if (r.Truncated()) {
+      EXPECT_EQ(text.substr(text.size() - notice.size()), notice) << first;
+    } else {
+      EXPECT_EQ(text, whole) << first;
+    }
+  }
+}
+
 TEST(ResultText, StoredTextIsCutAtTheCapacityAndAtANul) {
   ResultText r;
   r.SetText(std::string(12000, 'q'));

@@ -214,15 +214,15 @@ TEST(ClearOperations, AskFirstAndActOnlyOnOk) {
   }
 }
 
-TEST(OfferSaveAndClear, AsksOnlyWhenTheBufferHoldsALine) {
+TEST(OfferSaveAndClear, AsksWheneverTheBufferHoldsText) {
   Workbook w;
   ScriptedHost host;
-  w.Results.Append("no line feed");
   w.OfferSaveAndClear(host);
   EXPECT_TRUE(host.Messages.empty());
-  EXPECT_EQ(w.Results.Length(), 12);
 
-  w.Results.Append("\r\n");
+  // A text without a line feed (as a data file may store it) is not kept
+  // under the next report.
+  w.Results.Append("no line feed");
   w.OfferSaveAndClear(host);  // Cancel: cleared without saving
   ASSERT_EQ(host.Messages.size(), 1u);
   EXPECT_EQ(host.Messages[0].Text, "これまでの結果をテキストファイルとして保存しますか。");

@@ -1,5 +1,6 @@
 // Printing to PDF: the results page by page, every other view on one page
 // scaled to the paper, the print dialog and the printer kept for the run.
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -199,6 +200,32 @@ class PrintTest : public QObject {
     SetUpPdf(printer, path);
     QVERIFY(!PrintCurrentViewTo(printer, *back_));
     QVERIFY(!QFile::exists(path));
+  }
+
+  // A data file may store any bytes up to the buffer's end, with no line
+  // feed at all: the view, the copy and the printout take them as they are.
+  void any_stored_results_show_copy_and_print_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QByteArray any;
+    for (int i = 0; i < 9999; ++i) any += char(1 + (i * 37) % 255);
+    QTest::newRow("abc") << QByteArray("abc");
+    QTest::newRow("9999 bytes, no line feed") << QByteArray(9999, 'x');
+    QTest::newRow("9999 bytes of every value but NUL") << any;
+  }
+
+  void any_stored_results_show_copy_and_print() {
+    QFETCH(QByteArray, stored);
+    wb().Results.SetText(std::string_view(stored.constData(), size_t(stored.size())));
+    back_->ShowView(kResultView);
+    QVERIFY(!back_->grab().toImage().isNull());
+    QVERIFY(back_->HandleCommand(cmd::Copy));
+    QVERIFY(!QApplication::clipboard()->text().isEmpty());
+    const QString path = FreshPdf(QStringLiteral("results_stored"));
+    QPrinter printer;
+    SetUpPdf(printer, path);
+    QVERIFY(PrintCurrentViewTo(printer, *back_));
+    QVERIFY(PdfPages(path) >= 1);
+    QCOMPARE(wb().Results.Length(), int(stored.size()));
   }
 
   void results_are_cut_into_pages_of_whole_lines_data() {
