@@ -2,10 +2,7 @@
 // the time a step, an undo and a recovery copy of a full sheet take.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <unistd.h>
 
@@ -15,44 +12,11 @@
 #include "model/Host.h"
 #include "model/Numbers.h"
 #include "model/Workbook.h"
-
-// Heap accounting through operator new: each block carries its size in front.
-namespace {
-std::atomic<long long> g_live{0};
-constexpr size_t kHeader = 16;
-}  // namespace
-
-void* operator new(size_t n) {
-  void* p = std::malloc(n + kHeader);
-  if (!p) throw std::bad_alloc();
-  *static_cast<size_t*>(p) = n;
-  g_live += static_cast<long long>(n);
-  return static_cast<char*>(p) + kHeader;
-}
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Nor does it see that the size in front of a heap workbook is ours.
-#pragma GCC diagnostic ignored "-Warray-bounds"
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  char* base = static_cast<char*>(p) - kHeader;
-  g_live -= static_cast<long long>(*reinterpret_cast<size_t*>(base));
-  std::free(base);
-}
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
+#include "support/CountingHeap.h"
+#include "support/SilentHost.h"
 
 namespace dalvora {
 namespace {
-
-class SilentHost : public Host {
- public:
-  Answer Ask(std::string_view, std::string_view, Buttons) override { return Answer::Ok; }
-  bool ChooseFile(FileDialog, std::string&) override { return false; }
-  bool EditOneWay(OneWaySettings&) override { return false; }
-  bool EditTwoWayNoRep(CompareSettings&) override { return false; }
-  bool EditTwoWayRep(CompareSettings&) override { return false; }
-  bool EditCurve(CurveSettings&) override { return false; }
-  bool EditRandom(RandomSettings&) override { return false; }
-};
 
 // Every cell of the sheet, the label row and column included, with 19 bytes
 // of text, different in every step: the most a step can hold.
@@ -77,9 +41,9 @@ void BM_TwoHundredFullSheetPastes(benchmark::State& state) {
   for (int i = 0; i < EditHistory::kMaxSteps + 10; ++i) texts.push_back(FullSheetText(i));
   for (auto _ : state) {
     auto wb = std::make_unique<Workbook>();
-    const long long before = g_live;
+    const long long before = bench::g_live;
     for (const std::string& text : texts) PasteFullSheet(*wb, host, text);
-    const long long after = g_live;
+    const long long after = bench::g_live;
     state.counters["steps"] = wb->History.StepCount();
     state.counters["history_MB"] = static_cast<double>(wb->History.MemoryBytes()) / (1 << 20);
     state.counters["heap_MB"] = static_cast<double>(after - before) / (1 << 20);

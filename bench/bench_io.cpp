@@ -2,10 +2,7 @@
 // they need beyond the input shown as a multiple of its size.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "io/CellClipboard.h"
@@ -14,46 +11,11 @@
 #include "model/Cp932.h"
 #include "model/Host.h"
 #include "model/Workbook.h"
-
-// Heap accounting through operator new: each block carries its size in front.
-namespace {
-std::atomic<long long> g_live{0}, g_peak{0};
-constexpr size_t kHeader = 16;
-}  // namespace
-
-void* operator new(size_t n) {
-  void* p = std::malloc(n + kHeader);
-  if (!p) throw std::bad_alloc();
-  *static_cast<size_t*>(p) = n;
-  long long live = g_live += static_cast<long long>(n);
-  long long peak = g_peak.load();
-  while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
-  }
-  return static_cast<char*>(p) + kHeader;
-}
-// GCC sees new and free meet once operator delete is inlined; they are a pair here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  char* base = static_cast<char*>(p) - kHeader;
-  g_live -= static_cast<long long>(*reinterpret_cast<size_t*>(base));
-  std::free(base);
-}
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
+#include "support/CountingHeap.h"
+#include "support/SilentHost.h"
 
 namespace dalvora {
 namespace {
-
-class SilentHost : public Host {
- public:
-  Answer Ask(std::string_view, std::string_view, Buttons) override { return Answer::Ok; }
-  bool ChooseFile(FileDialog, std::string&) override { return false; }
-  bool EditOneWay(OneWaySettings&) override { return false; }
-  bool EditTwoWayNoRep(CompareSettings&) override { return false; }
-  bool EditTwoWayRep(CompareSettings&) override { return false; }
-  bool EditCurve(CurveSettings&) override { return false; }
-  bool EditRandom(RandomSettings&) override { return false; }
-};
 
 constexpr size_t k100MB = size_t{100} << 20;
 
@@ -95,10 +57,10 @@ void Measure(benchmark::State& state, const std::string& input, Run run) {
   SilentHost host;
   long long extra = 0;
   for (auto _ : state) {
-    g_peak = g_live.load();
-    const long long before = g_live.load();
+    bench::g_peak = bench::g_live.load();
+    const long long before = bench::g_live.load();
     benchmark::DoNotOptimize(run(*wb, host, input));
-    extra = std::max(extra, g_peak.load() - before);
+    extra = std::max(extra, bench::g_peak.load() - before);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
   state.counters["heap_x_input"] = static_cast<double>(extra) / static_cast<double>(input.size());
