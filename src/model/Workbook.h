@@ -54,6 +54,7 @@ class Workbook {
   GraphState Graphs;
   std::string FileName;         // the data file's name, what Save writes to
   std::string ResultsFileName;  // last name chosen for the results text
+  ResultsEncoding ResultsFileEncoding = ResultsEncoding::Utf8;  // last file type chosen
 
   // --- selection ---
   void SetCurrentCell(int col, int row);

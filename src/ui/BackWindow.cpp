@@ -27,6 +27,7 @@
 #include "ui/OptionDialogs.h"
 #include "ui/QtHost.h"
 #include "ui/ResultWindow.h"
+#include "print/PdfExport.h"
 #include "ui/ResultsHtml.h"
 #include "ui/RowWindow.h"
 #include "ui/SheetGeometry.h"
@@ -207,6 +208,7 @@ bool BackWindow::HandleCommand(int id) {
   switch (id) {
     case cmd::SaveResults: SaveResultsAsText(wb, host); break;
     case cmd::Print: PrintCurrentView(this, *this); break;
+    case cmd::SavePdf: SaveResultsAsPdf(*this); break;
     case cmd::Cut: CutCommand(); break;
     case cmd::Copy: CopyCommand(); break;
     case cmd::Paste: PasteCommand(); break;
