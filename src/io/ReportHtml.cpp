@@ -122,7 +122,8 @@ std::string ReportHtml(std::string_view cp932) {
   while (i < n) {
     size_t end = i;
     bool tabbed = false;
-    while (end < n && (lines[end].Tabbed() || lines[end].IsRule())) tabbed = tabbed || lines[end++].Tabbed();
+    for (; end < n && (lines[end].Tabbed() || lines[end].IsRule()); ++end)
+      if (lines[end].Tabbed()) tabbed = true;
     if (tabbed) {
       WriteTable(html, lines, i, end);
       i = end;
