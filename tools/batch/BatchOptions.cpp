@@ -77,6 +77,10 @@ const char* Usage() {
          "  --encoding utf-8|cp932 output encoding (default utf-8)\n"
          "  --save FILE            write the data file afterwards\n"
          "  --save-results FILE    write the results text file afterwards\n"
+         "  --results-encoding utf-8|cp932       its encoding: UTF-8 with LF (default), or\n"
+         "                         the report's own bytes, Shift-JIS with CR LF, for Windows\n"
+         "  --html FILE            write the results as HTML, a table per table of the report\n"
+         "  --pdf FILE             write the results as PDF, the pages that printing gives\n"
          "Without --command, prints a summary of the workbook.\n"
          "Exit status: 0 report written, 1 refused by a message, 2 bad usage or unreadable file.\n";
 }
@@ -174,6 +178,14 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
        }},
       {"--save", [&](const std::string& v) { return !v.empty() && (o.Save = v, true); }},
       {"--save-results", [&](const std::string& v) { return !v.empty() && (o.SaveResults = v, true); }},
+      {"--results-encoding",
+       [&](const std::string& v) {
+         if (v != "utf-8" && v != "cp932") return false;
+         o.ResultsType = v == "cp932" ? ResultsEncoding::Cp932 : ResultsEncoding::Utf8;
+         return true;
+       }},
+      {"--html", [&](const std::string& v) { return !v.empty() && (o.Html = v, true); }},
+      {"--pdf", [&](const std::string& v) { return !v.empty() && (o.Pdf = v, true); }},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {

@@ -29,6 +29,8 @@ struct BatchOptions {
   std::optional<int> Command;
   bool Cp932Output = false;
   std::optional<std::string> Save, SaveResults;
+  ResultsEncoding ResultsType = ResultsEncoding::Utf8;
+  std::optional<std::string> Html, Pdf;  // the results as the clipboard's HTML, as printed pages
   std::optional<std::uint64_t> Seed;
 };
 

@@ -42,6 +42,11 @@ ResultsPages::ResultsPages(std::string_view cp932, const QString& name)
     : lines_(LayOutReport(cp932)), name_(name) {}
 
 QFont ResultsPages::Font(double pointSize) {
+  // The desktop maps the face at its start; dalvora-batch comes here first.
+  if (QFont::substitutes(QStringLiteral("ＭＳ明朝")).isEmpty())
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ明朝"),
+                               {QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝"),
+                                QStringLiteral("Noto Serif CJK JP"), QStringLiteral("serif")});
   QFont font(QStringLiteral("ＭＳ明朝"));
   font.setPointSizeF(pointSize);
   font.setWeight(QFont::Normal);
