@@ -62,7 +62,13 @@ QString Run(const QString& program, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The text lines of one page, empty ones left out.
+// The page's footer: "plantgrowth.dlv — 1 / 3".
+bool IsFooter(const QString& line) {
+  static const QRegularExpression footer(QStringLiteral(" — \\d+ / \\d+$"));
+  return footer.match(line).hasMatch();
+}
+
+// The text lines of one page, empty ones and the footer left out.
 QStringList PageLines(const QString& path, int page) {
   const QString n = QString::number(page);
   const QString text = Run(QStringLiteral("pdftotext"),
@@ -70,7 +76,8 @@ QStringList PageLines(const QString& path, int page) {
                             QStringLiteral("-")});
   QStringList lines;
   for (const QString& line : text.split(QLatin1Char('\n')))
-    if (!line.trimmed().isEmpty() && line.trimmed() != QStringLiteral("\f")) lines << line.trimmed();
+    if (!line.trimmed().isEmpty() && line.trimmed() != QStringLiteral("\f") && !IsFooter(line.trimmed()))
+      lines << line.trimmed();
   return lines;
 }
 
@@ -165,7 +172,7 @@ class PrintTest : public QObject {
   bool SetPageForLines(QPrinter& printer, int lines) {
     BackPrintout probe(*back_);
     probe.SetPrintParams(printer);
-    const int height = lines * probe.LineHeight() + probe.LineHeight() / 2;
+    const int height = lines * probe.LineHeight() + probe.LineHeight() / 2 + probe.FooterHeight();
     const double toPoints = 72.0 / printer.resolution();
     printer.setPageSize(QPageSize(QSizeF(printer.width() * toPoints, height * toPoints), QPageSize::Point,
                                   QString(), QPageSize::ExactMatch));
@@ -320,8 +327,10 @@ class PrintTest : public QObject {
     // Text starts inside the half-inch margin and stays in the upper part.
     QCOMPARE(CountDark(page, QRect(0, 0, page.width(), 45)), 0);
     QVERIFY(CountDark(page, QRect(50, 50, 300, 30)) > 0);
-    // 44 lines of 10 points end above two thirds of the A4 page.
-    QVERIFY(InkExtent(page).y() < page.height() * 2 / 3);
+    // 44 lines of 10 points end above two thirds of the A4 page; below them
+    // only the footer, in the bottom margin's band.
+    QVERIFY(InkExtent(page.copy(0, 0, page.width(), page.height() * 7 / 8)).y() < page.height() * 2 / 3);
+    QVERIFY(CountDark(page, QRect(0, page.height() * 7 / 8, page.width(), page.height() / 8)) > 0);
   }
 
   void every_other_view_gives_one_page_scaled_with_its_proportions_data() {
