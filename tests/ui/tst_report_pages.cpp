@@ -19,6 +19,8 @@
 #include "print/pages/ResultsPdf.h"
 #include "ui/BackWindow.h"
 #include "ui/QtHost.h"
+#include "ui/ResultWindow.h"
+#include "ui/UiText.h"
 
 using namespace dalvora;
 using namespace dalvora::uitest;
@@ -136,10 +138,10 @@ class ReportPagesTest : public QObject {
 
   void pages_look_right() {
     if (!HaveTool("pdftoppm")) QSKIP("pdftoppm (poppler-utils) is not installed");
+    int n = 0;
     for (const char* name : {"109 一元配置 Factorial Tukey", "111 二元配置：繰り返しあり Scheffe",
                              "108 対応のないｔ検定 Welch", "101 基本統計量"}) {
-      const QString base = QStringLiteral("look_") + QString::fromUtf8(name).section(QLatin1Char(' '), 0, 0) +
-                           QString::number(qHash(QString::fromUtf8(name)) % 100);
+      const QString base = QStringLiteral("look_%1_").arg(++n) + QString::fromUtf8(name).section(QLatin1Char(' '), 0, 0);
       const QString path = Pdf(base);
       QString error;
       QVERIFY(WriteResultsPdf(Report(name).Cp932, QStringLiteral("plantgrowth.dlv"), path, DefaultResultsPageLayout(),
@@ -181,6 +183,28 @@ class ReportPagesTest : public QObject {
     const QStringList lines = TextLines(PdfText(path + QStringLiteral(".pdf")));
     QVERIFY(lines.contains(QStringLiteral("plantgrowth.dlv — 1 / 1")));
     for (const QString& row : TableRows(std::string(back.Book().Results.View()))) QVERIFY2(lines.contains(row), qPrintable(row));
+  }
+
+  // The view draws the same layout: a cell at column c starts at 5 + 7c.
+  void result_view_draws_each_cell_at_its_layout_column() {
+    ModalDriver modal;
+    BackWindow back;
+    back.resize(900, 600);
+    back.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&back));
+    back.Book().Results.SetText(Sj("要因\t\t偏差平方和\r\n全体変動\tS=14.258\t29\r\n"));
+    back.ShowView(kResultView);
+    const QImage image = back.Results()->viewport()->grab().toImage();
+    const int line = QFontMetrics(MinchoFont(14)).lineSpacing();
+    auto inkAt = [&](int row, int fromColumn, int toColumn) {
+      return CountDark(image, QRect(5 + 7 * fromColumn, 5 + row * line, 7 * (toColumn - fromColumn), line));
+    };
+    QVERIFY(inkAt(0, 0, 4) > 0);
+    QCOMPARE(inkAt(0, 4, 16), 0);  // both tabs: nothing up to column 16
+    QVERIFY(inkAt(0, 16, 26) > 0);
+    QVERIFY(inkAt(1, 16, 24) > 0);  // S=14.258 under 偏差平方和
+    QCOMPARE(inkAt(1, 24, 32), 0);
+    QVERIFY(inkAt(1, 32, 34) > 0);
   }
 
   void results_file_dialog_offers_utf8_first_and_shift_jis_for_windows() {
