@@ -10,6 +10,7 @@
 
 #include "model/Workbook.h"
 #include "print/PrintAbortDialog.h"
+#include "print/SheetPages.h"
 #include "print/pages/ResultsPages.h"
 #include "ui/BackWindow.h"
 #include "ui/SheetWindow.h"
@@ -97,6 +98,10 @@ void BackPrintout::SetPrintParams(QPrinter& printer) {
   page_ = QSize(printer.width(), printer.height());
   if (back_.ViewMode() == kResultView) {
     PlanResults(printer);
+  } else if (back_.ViewMode() == kSheetView) {
+    sheet_ = std::make_unique<SheetPages>(back_.Book(), ReportName(back_.Book().FileName));
+    sheet_->Plan(printer, page_);
+    pageCount_ = sheet_->PageCount();
   } else {
     pageCount_ = 1;
   }
@@ -110,6 +115,8 @@ void BackPrintout::PlanResults(QPrinter& printer) {
   pageCount_ = results_->PageCount();
 }
 
+double BackPrintout::SheetScale() const { return back_.ViewMode() == kSheetView && sheet_ ? sheet_->Scale() : 0; }
+
 int BackPrintout::FirstLineOfPage(int page) const {
   if (back_.ViewMode() != kResultView || !HasPage(page)) return 0;
   return results_->FirstLineOfPage(page);
@@ -119,6 +126,8 @@ void BackPrintout::PrintPage(QPainter& painter, int page) {
   if (!HasPage(page)) return;
   if (back_.ViewMode() == kResultView) {
     PrintResultsPage(painter, page);
+  } else if (back_.ViewMode() == kSheetView && sheet_) {
+    sheet_->Paint(painter, page);
   } else {
     PrintScaledView(painter);
   }
@@ -130,8 +139,9 @@ void BackPrintout::PrintResultsPage(QPainter& painter, int page) {
 }
 
 void BackPrintout::PrintScaledView(QPainter& painter) {
-  // The window's client area fills the page as far as its proportions allow,
-  // from the top left corner, and nothing is drawn outside it.
+  // A graph or the two-factor grid: the window's client area fills the page
+  // as far as its proportions allow, from the top left corner, and nothing is
+  // drawn outside it.
   const int w = std::max(1, back_.width());
   const int h = std::max(1, back_.height());
   const double scale = std::min(static_cast<double>(page_.width()) / w, static_cast<double>(page_.height()) / h);
@@ -139,30 +149,20 @@ void BackPrintout::PrintScaledView(QPainter& painter) {
   painter.save();
   painter.scale(scale, scale);
   painter.setClipRect(QRect(0, 0, w, h));
-  const QRect logicalPage(0, 0, static_cast<int>(std::ceil(page_.width() / scale)),
-                          static_cast<int>(std::ceil(page_.height() / scale)));
-  if (back_.ViewMode() == kSheetView) {
-    // Texts only, all in black: no grid, no selection, no headers.
-    SheetWindow::DrawCellTexts(painter, back_.Book(),
-                               {logicalPage.left(), logicalPage.top(), logicalPage.right() + 1,
-                                logicalPage.bottom() + 1},
-                               true);
-  } else {
-    // The graph is laid out for the size it has on the screen, so that the
-    // page shows the picture the user sees.
-    QWidget* view = back_.ActiveView();
-    QSize size = view->size();
-    if (size.isEmpty()) size = QSize(w, std::max(1, h - BackWindow::kStripHeight));
-    // Texts drawn in the painter's own font get the window's font at its
-    // screen size: a size in points would grow with the printer's resolution
-    // on top of the scaling.
-    QFont font = view->font();
-    if (font.pixelSize() <= 0)
-      font.setPixelSize(std::max(1, qRound(font.pointSizeF() * view->logicalDpiY() / 72.0)));
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    back_.PaintGraphView(painter, size);
-  }
+  // The graph is laid out for the size it has on the screen, so that the
+  // page shows the picture the user sees.
+  QWidget* view = back_.ActiveView();
+  QSize size = view->size();
+  if (size.isEmpty()) size = QSize(w, std::max(1, h - BackWindow::kStripHeight));
+  // Texts drawn in the painter's own font get the window's font at its
+  // screen size: a size in points would grow with the printer's resolution
+  // on top of the scaling.
+  QFont font = view->font();
+  if (font.pixelSize() <= 0)
+    font.setPixelSize(std::max(1, qRound(font.pointSizeF() * view->logicalDpiY() / 72.0)));
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  back_.PaintGraphView(painter, size);
   painter.restore();
 }
 

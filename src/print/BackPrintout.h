@@ -16,6 +16,7 @@ namespace dalvora {
 
 class BackWindow;
 class ResultsPages;
+class SheetPages;
 
 // One print job of the view shown. Created for each print command; reads the
 // view again when the pages are planned and at each page.
@@ -46,6 +47,8 @@ class BackPrintout {
   // The band at the foot of a results page that holds the file name and the
   // page number, in device units.
   int FooterHeight() const { return footerHeight_; }
+  // Device units per screen pixel of the sheet's page; 0 outside the sheet view.
+  double SheetScale() const;
   // The results line (from 1) that opens a page; 0 outside the results view.
   int FirstLineOfPage(int page) const;
 
@@ -58,6 +61,7 @@ class BackPrintout {
   QPrinter* printer_ = nullptr;
   QSize page_;  // the printable area in device units
   std::unique_ptr<ResultsPages> results_;
+  std::unique_ptr<SheetPages> sheet_;
   int pageCount_ = 0;
   int linesPerPage_ = 1;
   int lineHeight_ = 1;
