@@ -34,9 +34,13 @@ class RowBuilder {
   void StartField(bool afterTab) {
     if (afterTab) {
       const int stop = NextTabStop(column_);
-      // A tab that reaches the edge starts the next row, as a word would.
-      if (width_ > 0 && stop >= width_ && column_ > 0) NewRow();
-      else column_ = stop;
+      // A tab that reaches the edge starts the next row, as a word would; on
+      // a row too narrow for one stop the field starts at its left.
+      if (width_ > 0 && stop >= width_) {
+        if (column_ > 0) NewRow();
+      } else {
+        column_ = stop;
+      }
     }
     row_.Cells.push_back({column_, 0, {}});
   }
