@@ -56,7 +56,7 @@ class RowBuilder {
 
   void AddPiece(const Piece& piece, bool breakWords) {
     const int word = ColumnsOf(piece.Word);
-    if (width_ > 0 && column_ > 0 && column_ + word > width_ && !AtRowStart()) NewRow();
+    if (width_ > 0 && column_ > 0 && column_ + word > width_) NewRow();
     if (width_ > 0 && breakWords && word > width_ - column_) {
       for (size_t i = 0; i < piece.Word.size();) {
         const size_t n = CharLength(piece.Word, i);
@@ -90,7 +90,6 @@ class RowBuilder {
   }
 
  private:
-  bool AtRowStart() const { return column_ == 0; }
   void NewRow() {
     rows_.push_back(std::move(row_));
     row_ = ReportLine{};

@@ -1,20 +1,16 @@
 #include "print/BackPrintout.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
-#include <cmath>
 
 #include "model/Workbook.h"
 #include "print/PrintAbortDialog.h"
 #include "print/SheetPages.h"
 #include "print/pages/ResultsPages.h"
 #include "ui/BackWindow.h"
-#include "ui/SheetWindow.h"
-#include "ui/UiText.h"
 
 namespace dalvora {
 
