@@ -11,7 +11,9 @@
 #include "io/CellClipboard.h"
 #include "io/DataFile.h"
 #include "io/TextImport.h"
+#include "io/ReportHtml.h"
 #include "model/Cp932.h"
+#include "model/ReportLayout.h"
 #include "model/Host.h"
 #include "model/Workbook.h"
 
@@ -125,6 +127,34 @@ inline bool FuzzCp932(std::string_view bytes) {
   if (bad < 0 || static_cast<size_t>(bad) > bytes.size()) return false;
   if (!bytes.empty() && cp932.empty()) return false;
   return IsValidUtf8(Cp932ToUtf8(cp932));
+}
+
+// Any results buffer (a data file brings its own): each line's cells joined
+// by tabs give the line back without its CRs, each cell sits at the stop
+// after the text before it, wrapped rows that may cut words fit their width,
+// and the HTML is UTF-8.
+inline bool FuzzReport(std::string_view bytes) {
+  size_t start = 0;
+  for (const ReportLine& line : LayOutReport(bytes)) {
+    const size_t end = bytes.find('\n', start);
+    std::string text(bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    start = end == std::string_view::npos ? bytes.size() : end + 1;
+    std::erase(text, '\r');
+    std::string joined;
+    int column = 0;
+    for (size_t i = 0; i < line.Cells.size(); ++i) {
+      const ReportCell& cell = line.Cells[i];
+      if ((i ? NextTabStop(column) : 0) != cell.Column || cell.Width != ColumnsOf(cell.Text)) return false;
+      column = cell.Column + cell.Width;
+      joined += (i ? "\t" : "") + cell.Text;
+    }
+    if (joined != text) return false;
+    for (int width : {2, 9, 40})
+      for (const ReportLine& row : WrapLine(line, width, true))
+        if (row.Width() > width) return false;
+  }
+  if (start != bytes.size()) return false;
+  return IsValidUtf8(ReportHtml(bytes));
 }
 
 }  // namespace dalvora::fuzz

@@ -1,6 +1,9 @@
 // The results buffer written as a text file of its own bytes.
 #pragma once
 #include <string>
+#include <string_view>
+
+#include "model/Settings.h"
 
 namespace dalvora {
 
@@ -11,8 +14,13 @@ class Workbook;
 // name's part after the last separator takes part.
 std::string ForceTxtExtension(const std::string& path);
 
-// Command 1: asks for a name, writes the buffer's bytes, sets Modified.
-// Returns true when a file was written.
+// The bytes of the results file: UTF-8 with LF line ends, or the buffer's
+// bytes unchanged (CP932, CR LF).
+std::string ResultsFileBytes(std::string_view cp932, ResultsEncoding encoding);
+
+// Command 1: asks for a name and a file type, writes the buffer in that
+// type, sets Modified. The type chosen is offered again next time. Returns
+// true when a file was written.
 bool SaveResultsAsText(Workbook& workbook, Host& host);
 
 }  // namespace dalvora

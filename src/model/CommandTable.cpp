@@ -16,6 +16,7 @@ constexpr CommandInfo kCommands[] = {
     {24334, "名前を付けて保存(&A)...", "この文書に名前を付けて保存", E::Always},
     {1, "統計結果をテキスト保存(&T)...", "統計結果をテキストファイルとして保存します。", E::Always},
     {131, "印刷(&P)...", "現在開かれているウィンドウを印刷する。", E::Always},
+    {132, "PDFに保存(&D)...", "統計結果を印刷と同じページのPDFファイルとして保存します。", E::Always},
     {24310, "終了(&X)\tAlt+F4", "文書を保存することを促し、Dalvoraを終了", E::Always},
     {24325, "元に戻す(&U)\tCtrl+Z", "直前の操作を元に戻す", E::UndoSteps},
     {24326, "やり直し(&R)\tCtrl+Y", "元に戻した操作をやり直す", E::RedoSteps},
@@ -61,7 +62,7 @@ constexpr CommandInfo kCommands[] = {
     {2009, "Dalvora について(&A)...", "Dalvora アプリケーションについて", E::Always},
 };
 
-constexpr int kFileMenu[] = {24331, 24332, 0, 24333, 24334, 0, 1, 0, 131, 0, 24310};
+constexpr int kFileMenu[] = {24331, 24332, 0, 24333, 24334, 0, 1, 0, 131, 132, 0, 24310};
 constexpr int kEditMenu[] = {24325, 24326, 0, 24322, 24323, 24324};
 constexpr int kStatsMenu[] = {101, 106, 107, 108, 109, 110, 111, 112,
                               113, 114, 115, 116, 117, 118, 119};

@@ -50,6 +50,7 @@ struct DesktopKeyInfo {
 namespace cmd {
 enum : int {
   New = 24331, Open = 24332, Save = 24333, SaveAs = 24334, SaveResults = 1, Print = 131,
+  SavePdf = 132,
   Exit = 24310, Cut = 24322, Copy = 24323, Paste = 24324, Undo = 24325, Redo = 24326,
   Descriptive = 101, RegressionLine = 102, Scatter = 103, SheetWindow = 104, SetX = 105,
   FTest = 106, PairedT = 107, UnpairedT = 108, OneWayAnova = 109, TwoWayNoRep = 110,

@@ -16,6 +16,7 @@ enum class FileDialog {
   OpenData,     // open a workbook or a text file
   SaveData,     // Save As of the workbook
   SaveResults,  // the results as a text file
+  SavePdf,      // the results as a PDF file
 };
 
 enum class Pane {
@@ -43,6 +44,12 @@ class Host {
   // A file chooser; path holds the suggested name and receives the choice
   // (a local file name). False when the user cancels.
   virtual bool ChooseFile(FileDialog kind, std::string& path) = 0;
+  // The chooser of the results text file, which also offers the file type;
+  // encoding holds the type offered first and receives the choice. Without a
+  // choice of types it is the plain chooser and the type stays.
+  virtual bool ChooseResultsFile(std::string& path, ResultsEncoding& /*encoding*/) {
+    return ChooseFile(FileDialog::SaveResults, path);
+  }
 
   // Option dialogs. Each edits the settings in place only when the user
   // presses OK, and returns whether it was OK.

@@ -34,6 +34,10 @@ struct RandomSettings {
   char Repetitions[5] = {};
 };
 
+// The file type of the results text: UTF-8 with LF for this desktop, or the
+// buffer's own bytes (CP932, CR LF) for Windows.
+enum class ResultsEncoding { Utf8, Cp932 };
+
 struct RunSettings {
   OneWaySettings OneWay;           // one-way analysis of variance
   CompareSettings TwoWayNoRep;     // two-way without repetition

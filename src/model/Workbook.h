@@ -56,6 +56,7 @@ class Workbook {
   std::string FileName;         // the data file's name, what Save writes to
   std::string ResultsFileName;  // last name chosen for the results text
   EditHistory History;          // undo and redo of the data and designs
+  ResultsEncoding ResultsFileEncoding = ResultsEncoding::Utf8;  // last file type chosen
 
   // --- selection ---
   void SetCurrentCell(int col, int row);

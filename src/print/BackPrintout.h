@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -14,6 +15,8 @@ class QWidget;
 namespace dalvora {
 
 class BackWindow;
+class ResultsPages;
+class SheetPages;
 
 // One print job of the view shown. Created for each print command; reads the
 // view again when the pages are planned and at each page.
@@ -23,6 +26,7 @@ class BackPrintout {
   static constexpr int kLastPage = 9999;
 
   explicit BackPrintout(BackWindow& back);
+  ~BackPrintout();
 
   static QString Title() { return QStringLiteral("Dalvora"); }
   // The results are printed in the Mincho face at a document size.
@@ -40,16 +44,15 @@ class BackPrintout {
   int PageCount() const { return pageCount_; }
   int LinesPerPage() const { return linesPerPage_; }
   int LineHeight() const { return lineHeight_; }
+  // The band at the foot of a results page that holds the file name and the
+  // page number, in device units.
+  int FooterHeight() const { return footerHeight_; }
+  // Device units per screen pixel of the sheet's page; 0 outside the sheet view.
+  double SheetScale() const;
   // The results line (from 1) that opens a page; 0 outside the results view.
   int FirstLineOfPage(int page) const;
 
  private:
-  // A results line and the printed rows it takes once wrapped to the page.
-  struct Line {
-    QString Text;
-    int FirstRow;
-    int Rows;
-  };
   void PlanResults(QPrinter& printer);
   void PrintResultsPage(QPainter& painter, int page);
   void PrintScaledView(QPainter& painter);
@@ -57,11 +60,12 @@ class BackPrintout {
   BackWindow& back_;
   QPrinter* printer_ = nullptr;
   QSize page_;  // the printable area in device units
-  std::vector<Line> lines_;
-  int rows_ = 0;
+  std::unique_ptr<ResultsPages> results_;
+  std::unique_ptr<SheetPages> sheet_;
   int pageCount_ = 0;
   int linesPerPage_ = 1;
   int lineHeight_ = 1;
+  int footerHeight_ = 0;
 };
 
 // The printer of the run: made at the first print command, kept with its

@@ -28,6 +28,7 @@
 #include "ui/OptionDialogs.h"
 #include "ui/QtHost.h"
 #include "ui/ResultWindow.h"
+#include "print/PdfExport.h"
 #include "ui/ResultsHtml.h"
 #include "ui/RowWindow.h"
 #include "ui/SheetGeometry.h"
@@ -226,6 +227,7 @@ bool BackWindow::HandleCommand(int id) {
     case cmd::Redo: UndoCommand(true); break;
     case cmd::SaveResults: SaveResultsAsText(wb, host); break;
     case cmd::Print: PrintCurrentView(this, *this); break;
+    case cmd::SavePdf: SaveResultsAsPdf(*this); break;
     case cmd::Cut: CutCommand(); break;
     case cmd::Copy: CopyCommand(); break;
     case cmd::Paste: PasteCommand(); break;

@@ -104,6 +104,12 @@ bool QtHost::ChooseFile(FileDialog kind, std::string& path) {
       dialog.setFileMode(QFileDialog::AnyFile);
       dialog.setNameFilters({all});
       break;
+    case FileDialog::SavePdf:
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setFileMode(QFileDialog::AnyFile);
+      dialog.setNameFilters({QStringLiteral("PDFﾌｧｲﾙ (*.pdf)"), all});
+      dialog.setDefaultSuffix(QStringLiteral("pdf"));
+      break;
   }
   if (!path.empty()) {
     dialog.selectFile(QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath());
@@ -118,6 +124,27 @@ bool QtHost::ChooseFile(FileDialog kind, std::string& path) {
   if (!ok) return false;
   path = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
   DesktopSettings::SetLastFolder(QFile::decodeName(FolderOf(path).c_str()));
+  return true;
+}
+
+QStringList QtHost::ResultsFileTypes() {
+  return {QStringLiteral("テキストﾌｧｲﾙ UTF-8 (*.txt)"), QStringLiteral("Shift-JIS (Windows) (*.txt)")};
+}
+
+bool QtHost::ChooseResultsFile(std::string& path, ResultsEncoding& encoding) {
+  QFileDialog dialog(&back_);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  const QStringList types = ResultsFileTypes();
+  dialog.setNameFilters(types);
+  dialog.selectNameFilter(types[encoding == ResultsEncoding::Cp932 ? 1 : 0]);
+  if (!path.empty()) dialog.selectFile(QFile::decodeName(path.c_str()));
+  if (waitDepth_ > 0) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  if (waitDepth_ > 0) QApplication::restoreOverrideCursor();
+  if (!ok) return false;
+  path = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+  encoding = dialog.selectedNameFilter() == types[1] ? ResultsEncoding::Cp932 : ResultsEncoding::Utf8;
   return true;
 }
 

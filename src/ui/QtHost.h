@@ -2,6 +2,7 @@
 // dialogs and repaints, on Qt.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,9 @@ class QtHost : public Host {
 
   Answer Ask(std::string_view text, std::string_view caption, Buttons buttons) override;
   bool ChooseFile(FileDialog kind, std::string& path) override;
+  bool ChooseResultsFile(std::string& path, ResultsEncoding& encoding) override;
+  // The file types of the results dialog: UTF-8 first, then Shift-JIS.
+  static QStringList ResultsFileTypes();
   bool EditOneWay(OneWaySettings& settings) override;
   bool EditTwoWayNoRep(CompareSettings& settings) override;
   bool EditTwoWayRep(CompareSettings& settings) override;

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "model/ReportLayout.h"
 #include "model/Workbook.h"
 #include "ui/UiText.h"
 
@@ -11,10 +12,18 @@ namespace dalvora {
 
 namespace {
 constexpr int kFontSize = 14;
-const QRect kTextRect(5, 5, 635, 1 << 20);  // 5..640 across; no clipping below
-constexpr int kFlags = Qt::TextWordWrap | Qt::TextExpandTabs;
+constexpr int kLeft = 5, kTop = 5, kRight = 640;  // the text band; no clipping below
 
-int TabStops(const QFontMetrics& metrics) { return 8 * metrics.horizontalAdvance(QLatin1Char('x')); }
+// The rows of the buffer as drawn: the report layout that printing and the
+// HTML share, wrapped at words inside the band; a word wider than the band
+// (a long rule) runs past it rather than being cut.
+std::vector<ReportLine> Rows(std::string_view cp932, const QFontMetricsF& metrics) {
+  const int columns = static_cast<int>((kRight - kLeft) / metrics.horizontalAdvance(QLatin1Char('x')));
+  std::vector<ReportLine> rows;
+  for (const ReportLine& line : LayOutReport(cp932))
+    for (ReportLine& row : WrapLine(line, columns, false)) rows.push_back(std::move(row));
+  return rows;
+}
 }  // namespace
 
 ResultWindow::ResultWindow(Workbook& wb, QWidget* parent) : QAbstractScrollArea(parent), wb_(wb) {
@@ -31,17 +40,11 @@ ResultWindow::ResultWindow(Workbook& wb, QWidget* parent) : QAbstractScrollArea(
   UpdateRanges();
 }
 
-QString ResultWindow::Text() const {
-  QString text = FromCp932(wb_.Results.Text());
-  text.remove(QLatin1Char('\r'));
-  return text;
-}
-
 int ResultWindow::TextBottom() const {
-  const QFontMetrics metrics(MinchoFont(kFontSize));
-  const QString text = Text();
-  if (text.isEmpty()) return 0;
-  return metrics.boundingRect(kTextRect, kFlags, text, TabStops(metrics)).bottom() + 1;
+  const QFontMetricsF metrics(MinchoFont(kFontSize));
+  const std::vector<ReportLine> rows = Rows(wb_.Results.View(), metrics);
+  if (rows.empty()) return 0;
+  return kTop + static_cast<int>(rows.size()) * QFontMetrics(MinchoFont(kFontSize)).lineSpacing();
 }
 
 int ResultWindow::RangeY() const {
@@ -89,13 +92,24 @@ void ResultWindow::paintEvent(QPaintEvent*) {
 
 void ResultWindow::PaintTo(QPainter& painter, const QSize& size) const {
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  const QString text = Text();
-  if (text.isEmpty()) return;
+  const QFont font = MinchoFont(kFontSize);
+  const QFontMetricsF metrics(font);
+  const std::vector<ReportLine> rows = Rows(wb_.Results.View(), metrics);
+  if (rows.empty()) return;
+  const double column = metrics.horizontalAdvance(QLatin1Char('x'));
+  const int lineHeight = QFontMetrics(font).lineSpacing();
   painter.save();
   painter.translate(-PositionX() * kUnitX, -PositionY() * kUnitY);
-  painter.setFont(MinchoFont(kFontSize));
+  painter.setFont(font);
   painter.setPen(Qt::black);
-  painter.drawText(kTextRect, kFlags, text);
+  const QRect visible = painter.transform().inverted().mapRect(QRect(QPoint(0, 0), size));
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const int top = kTop + static_cast<int>(r) * lineHeight;
+    if (top > visible.bottom() || top + lineHeight < visible.top()) continue;
+    for (const ReportCell& cell : rows[r].Cells)
+      if (!cell.Text.empty())
+        painter.drawText(QPointF(kLeft + cell.Column * column, top + metrics.ascent()), FromCp932(cell.Text));
+  }
   painter.restore();
 }
 

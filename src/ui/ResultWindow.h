@@ -34,7 +34,6 @@ class ResultWindow : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
-  QString Text() const;
   void UpdateRanges();
 
   Workbook& wb_;

@@ -4,8 +4,8 @@
 
 namespace dalvora {
 
-// Each run of lines holding tabs (with the dash rules between them) becomes
-// one table; every other line is kept as a line of text.
+// The clipboard's HTML of the results text (see ReportHtml): a table per
+// block of tab-separated lines, with the cells at the screen's columns.
 QString ResultsHtml(const QString& plainText);
 
 }  // namespace dalvora

@@ -32,6 +32,7 @@ TEST(FuzzCorpora, TextImport) { Replay("textimport", fuzz::FuzzTextImport); }
 TEST(FuzzCorpora, Paste) { Replay("paste", fuzz::FuzzPaste); }
 TEST(FuzzCorpora, Cp932) { Replay("cp932", fuzz::FuzzCp932); }
 TEST(FuzzCorpora, Analyses) { Replay("analyses", fuzz::FuzzAnalyses); }
+TEST(FuzzCorpora, Report) { Replay("report", fuzz::FuzzReport); }
 
 // The seeds must stay what their names say, or the fuzzers start from nothing.
 TEST(FuzzCorpora, DataFileSeedsAreValidFiles) {

@@ -14,7 +14,7 @@ namespace {
 // enabled, with the clipboard holding text ("c" marks Paste's extra need).
 const std::map<int, std::string> kEnabledIn = {
     {24331, "012345"}, {24332, "012345"}, {24333, "012345"}, {24334, "012345"},
-    {1, "012345"},     {131, "012345"},   {24310, "012345"}, {24322, "0"},
+    {1, "012345"},     {131, "012345"},   {132, "012345"},   {24310, "012345"}, {24322, "0"},
     {24323, "01234"},  {24324, "0c"},     {101, "012345"},   {106, "012345"},
     {107, "012345"},   {108, "012345"},   {109, "012345"},   {110, "012345"},
     {111, "012345"},   {112, "012345"},   {113, "012345"},   {114, "012345"},
@@ -66,7 +66,7 @@ TEST(CommandTable, MenusHoldEveryCommandOnceInOrder) {
   EXPECT_EQ(seen.size(), Commands().size());
   EXPECT_EQ(titles, "ﾌｧｲﾙ(&F) 編集(&E) 統計(&S) 相関(&C) ﾃﾞｰﾀ設定(&D) ｸﾞﾗﾌ(&G) ｳｨﾝﾄﾞｳ(&W) ﾍﾙﾌﾟ(&H) ");
   const MenuInfo& file = Menus()[0];
-  const int expectedFile[] = {24331, 24332, 0, 24333, 24334, 0, 1, 0, 131, 0, 24310};
+  const int expectedFile[] = {24331, 24332, 0, 24333, 24334, 0, 1, 0, 131, 132, 0, 24310};
   ASSERT_EQ(file.Items.size(), std::size(expectedFile));
   for (size_t i = 0; i < file.Items.size(); ++i) EXPECT_EQ(file.Items[i], expectedFile[i]);
   const MenuInfo& graphs = Menus()[5];

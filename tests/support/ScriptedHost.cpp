@@ -21,6 +21,16 @@ bool ScriptedHost::ChooseFile(FileDialog kind, std::string& path) {
   return true;
 }
 
+bool ScriptedHost::ChooseResultsFile(std::string& path, ResultsEncoding& encoding) {
+  ResultsTypesOffered.push_back(encoding);
+  const bool chosen = ChooseFile(FileDialog::SaveResults, path);
+  if (chosen && !ResultsTypes.empty()) {
+    encoding = ResultsTypes.front();
+    ResultsTypes.pop_front();
+  }
+  return chosen;
+}
+
 void ScriptedHost::SetWaitCursor(bool on) {
   WaitCursorDepth += on ? 1 : -1;
   if (on) ++WaitCursorShown;

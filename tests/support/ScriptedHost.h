@@ -24,6 +24,10 @@ class ScriptedHost : public Host {
   std::deque<Answer> Answers;
   // Files chosen, in order; an empty string cancels the dialog.
   std::deque<std::string> Files;
+  // File types chosen in the results file dialog, in order; without one the
+  // type offered stays. The types offered are noted in ResultsTypesOffered.
+  std::deque<ResultsEncoding> ResultsTypes;
+  std::vector<ResultsEncoding> ResultsTypesOffered;
   // Option dialogs: each edits the settings, or cancels when unset.
   std::function<bool(OneWaySettings&)> OneWay;
   std::function<bool(CompareSettings&)> TwoWayNoRep;
@@ -41,6 +45,7 @@ class ScriptedHost : public Host {
 
   Answer Ask(std::string_view text, std::string_view caption, Buttons buttons) override;
   bool ChooseFile(FileDialog kind, std::string& path) override;
+  bool ChooseResultsFile(std::string& path, ResultsEncoding& encoding) override;
   bool EditOneWay(OneWaySettings& s) override { return OneWay ? OneWay(s) : false; }
   bool EditTwoWayNoRep(CompareSettings& s) override { return TwoWayNoRep ? TwoWayNoRep(s) : false; }
   bool EditTwoWayRep(CompareSettings& s) override { return TwoWayRep ? TwoWayRep(s) : false; }

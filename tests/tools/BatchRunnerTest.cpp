@@ -174,9 +174,16 @@ TEST_F(Batch, SummaryAndSettingsThatReplaceThoseOfTheFile) {
 }
 
 TEST_F(Batch, ResultsFileAndDataFileAfterTheCommand) {
-  Outcome r = Exec({"--command", "101", "--save", Path("r.dlv"), "--save-results", Path("r.out"), Path("t.csv")});
+  Outcome r = Exec({"--command", "101", "--save", Path("r.dlv"), "--save-results", Path("r.out"),
+                    "--results-encoding", "cp932", Path("t.csv")});
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_REPORT(Slurp(Path("r.txt")), kReport);
+  // By default the text file is UTF-8 with line feeds.
+  Outcome utf8 = Exec({"--command", "101", "--save-results", Path("u"), Path("t.csv")});
+  EXPECT_EQ(0, utf8.status) << utf8.err;
+  std::string lf = kReport;
+  std::erase(lf, '\r');
+  EXPECT_EQ(lf, Slurp(Path("u.txt")));
   // A stored report is offered for saving before the next one; the batch answers Cancel.
   Outcome next = Exec({"--command", "101", Path("r.dlv")});
   EXPECT_EQ(0, next.status);
@@ -287,6 +294,42 @@ TEST_F(Batch, FigureUsageErrorsExitTwo) {
     EXPECT_EQ(2, r.status) << err;
     EXPECT_EQ("dalvora-batch: " + err + " (see --help)\n", r.err);
   }
+}
+
+TEST_F(Batch, HtmlAndPdfOfTheReport) {
+  const std::string plant = DALVORA_SOURCE_DIR "/examples/plantgrowth.dlv";
+  Outcome r = Exec({"--command", "109", "--compare", "tukey", "--html", Path("a.html"), "--pdf", Path("a.pdf"), plant});
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("", r.err);
+  const std::string html = Slurp(Path("a.html"));
+  EXPECT_EQ(1, [&] {
+    int n = 0;
+    for (size_t at = 0; (at = html.find("<table", at)) != std::string::npos; ++at) ++n;
+    return n;
+  }());
+  EXPECT_NE(std::string::npos, html.find(">偏差平方和</td>"));
+  const std::string pdf = Slurp(Path("a.pdf"));
+  ASSERT_EQ(0u, pdf.rfind("%PDF", 0)) << "no PDF written";
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  ASSERT_EQ(0, std::system(("pdftotext -layout " + Path("a.pdf") + " " + Path("a.txt")).c_str()));
+  const std::string text = Slurp(Path("a.txt"));
+  EXPECT_NE(std::string::npos, text.find("plantgrowth.dlv — 1 / 1"));
+  // A table row is one line with its values in order.
+  const size_t row = text.find("因子間変動");
+  ASSERT_NE(std::string::npos, row);
+  // pdftotext gives the gaps between words, not their exact widths.
+  std::string line;
+  for (char c : text.substr(row, text.find('\n', row) - row))
+    if (c != ' ' || (!line.empty() && line.back() != ' ')) line += c;
+  EXPECT_EQ("因子間変動 SA= 3.766 2 VA= 1.88 FA= 4.846* p=0.0159", line);
+
+  // Nothing to write is told, and the status says so.
+  Outcome empty = Exec({"--pdf", Path("b.pdf"), Path("t.csv")});
+  EXPECT_EQ(1, empty.status);
+  EXPECT_NE(std::string::npos, empty.err.find("保存する統計結果がありません。")) << empty.err;
+  EXPECT_FALSE(fs::exists(Path("b.pdf")));
+  Outcome bad = Exec({"--results-encoding", "latin1", Path("t.csv")});
+  EXPECT_EQ(2, bad.status);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ class FrameTest : public QObject {
     for (QAction* a : MenuOf(*frame_, cmd::New)->actions()) file << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(file, QStringList({"新規作成(&N)", "開く(&O)...", "-", "上書き保存(&S)",
                                 "名前を付けて保存(&A)...", "-", "統計結果をテキスト保存(&T)...", "-",
-                                "印刷(&P)...", "-", "終了(&X)"}));
+                                "印刷(&P)...", "PDFに保存(&D)...", "-", "終了(&X)"}));
     QCOMPARE(frame_->Action(cmd::Exit)->shortcut(), QKeySequence("Ctrl+Q"));
     QCOMPARE(frame_->Action(cmd::Copy)->shortcut(), QKeySequence("Ctrl+C"));
     QCOMPARE(frame_->Action(cmd::Descriptive)->statusTip(), QStringLiteral("対象データ：選択された列"));
@@ -223,8 +223,12 @@ class FrameTest : public QObject {
     QCOMPARE(data->text(), QString::fromStdString(Cp932ToUtf8(report)));
     const QString html = data->html();
     QCOMPARE(html.count("<table"), 1);
-    QVERIFY(html.contains("<tr><td>項目</td><td>値</td></tr>"));
-    QVERIFY(html.contains("<tr><td>n</td><td>3</td></tr>"));
+    // The cells carry their alignment and borders; their order and texts are these.
+    QString bare = html;
+    bare.remove(QRegularExpression(QStringLiteral(" style=\"[^\"]*\"")));
+    QVERIFY2(bare.contains("<tr><td>項目</td><td>値</td></tr>"), qPrintable(bare));
+    QVERIFY(bare.contains("<tr><td>n</td><td>3</td></tr>"));
+    QVERIFY(html.contains(QRegularExpression(QStringLiteral("<td style=\"text-align:right[^\"]*\">3</td>"))));
     QVERIFY(html.contains("&lt;&lt;&lt; 基本統計量 &gt;&gt;&gt;"));
     QVERIFY(!html.contains("-----"));
   }

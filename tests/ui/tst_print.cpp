@@ -63,7 +63,13 @@ QString Run(const QString& program, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The text lines of one page, empty ones left out.
+// The page's footer: "plantgrowth.dlv — 1 / 3".
+bool IsFooter(const QString& line) {
+  static const QRegularExpression footer(QStringLiteral(" — \\d+ / \\d+$"));
+  return footer.match(line).hasMatch();
+}
+
+// The text lines of one page, empty ones and the footer left out.
 QStringList PageLines(const QString& path, int page) {
   const QString n = QString::number(page);
   const QString text = Run(QStringLiteral("pdftotext"),
@@ -71,7 +77,8 @@ QStringList PageLines(const QString& path, int page) {
                             QStringLiteral("-")});
   QStringList lines;
   for (const QString& line : text.split(QLatin1Char('\n')))
-    if (!line.trimmed().isEmpty() && line.trimmed() != QStringLiteral("\f")) lines << line.trimmed();
+    if (!line.trimmed().isEmpty() && line.trimmed() != QStringLiteral("\f") && !IsFooter(line.trimmed()))
+      lines << line.trimmed();
   return lines;
 }
 
@@ -166,7 +173,7 @@ class PrintTest : public QObject {
   bool SetPageForLines(QPrinter& printer, int lines) {
     BackPrintout probe(*back_);
     probe.SetPrintParams(printer);
-    const int height = lines * probe.LineHeight() + probe.LineHeight() / 2;
+    const int height = lines * probe.LineHeight() + probe.LineHeight() / 2 + probe.FooterHeight();
     const double toPoints = 72.0 / printer.resolution();
     printer.setPageSize(QPageSize(QSizeF(printer.width() * toPoints, height * toPoints), QPageSize::Point,
                                   QString(), QPageSize::ExactMatch));
@@ -347,8 +354,10 @@ class PrintTest : public QObject {
     // Text starts inside the half-inch margin and stays in the upper part.
     QCOMPARE(CountDark(page, QRect(0, 0, page.width(), 45)), 0);
     QVERIFY(CountDark(page, QRect(50, 50, 300, 30)) > 0);
-    // 44 lines of 10 points end above two thirds of the A4 page.
-    QVERIFY(InkExtent(page).y() < page.height() * 2 / 3);
+    // 44 lines of 10 points end above two thirds of the A4 page; below them
+    // only the footer, in the bottom margin's band.
+    QVERIFY(InkExtent(page.copy(0, 0, page.width(), page.height() * 7 / 8)).y() < page.height() * 2 / 3);
+    QVERIFY(CountDark(page, QRect(0, page.height() * 7 / 8, page.width(), page.height() / 8)) > 0);
   }
 
   void every_other_view_gives_one_page_scaled_with_its_proportions_data() {
@@ -429,6 +438,10 @@ class PrintTest : public QObject {
     const QString path = FreshPdf(QStringLiteral("sheet"));
     QPrinter printer;
     SetUpPdf(printer, path);
+    BackPrintout printout(*back_);
+    printout.SetPrintParams(printer);
+    // The used part is small: the sheet's own size, its 13-pixel texts at 9.75 pt.
+    QCOMPARE(printout.SheetScale(), printer.resolution() / 96.0);
     QVERIFY(PrintCurrentViewTo(printer, *back_));
     QCOMPARE(PdfPages(path), 1);
     if (!HaveTool("pdftotext") || !HaveTool("pdftoppm")) QSKIP("poppler-utils are not installed");
@@ -438,7 +451,7 @@ class PrintTest : public QObject {
     QVERIFY(text.contains(QStringLiteral("一行目")));
 
     const QImage page = RenderPage(path, 1, 100);
-    const double s = double(page.width()) / kWindowWidth;
+    const double s = printout.SheetScale() * 100 / printer.resolution();
     auto cell = [&](int c, int r) {
       return QRect(QPoint(int((ColumnLeft(wb(), c) + 3) * s), int((RowTop(wb(), r) + 2) * s)),
                    QPoint(int((ColumnRight(wb(), c) - 3) * s), int((RowBottom(wb(), r) - 2) * s)));
@@ -456,18 +469,56 @@ class PrintTest : public QObject {
     QCOMPARE(CountColour(page, empty, 0xFFFFFF), empty.width() * empty.height());
   }
 
-  void sheet_page_starts_where_the_sheet_is_scrolled_to() {
+  // The used part of the sheet is printed, labels included, wherever the
+  // window happens to be scrolled.
+  void sheet_page_holds_the_used_part_wherever_the_sheet_is_scrolled() {
     if (!HaveTool("pdftotext")) QSKIP("pdftotext (poppler-utils) is not installed");
     for (int r = 1; r <= 5; ++r) test::SetCell(wb(), 1, r, "r" + std::to_string(r));
     test::SetCell(wb(), 2, 0, "label");
     wb().ScrollY = 2 * wb().RowHeight;
+    wb().ScrollX = 3 * wb().DefaultColWidth;
     back_->ShowView(kSheetView);
     const QString path = FreshPdf(QStringLiteral("sheet_scrolled"));
     QPrinter printer;
     SetUpPdf(printer, path);
     QVERIFY(PrintCurrentViewTo(printer, *back_));
     const QStringList lines = PageLines(path, 1);
-    QCOMPARE(lines, (QStringList{"r2", "r3", "r4", "r5"}));
+    QCOMPARE(lines, (QStringList{"label", "r1", "r2", "r3", "r4", "r5"}));
+  }
+
+  // A sheet too large for one page at 8 pt goes over several: columns across,
+  // rows down, each page with the label column and row, every text once.
+  void a_large_sheet_goes_over_several_pages_at_eight_points_at_least() {
+    if (!HaveTool("pdftotext")) QSKIP("pdftotext (poppler-utils) is not installed");
+    for (int c = 1; c <= 12; ++c) {
+      test::SetCell(wb(), c, 0, "L" + std::to_string(c));
+      for (int r = 1; r <= 120; ++r) test::SetCell(wb(), c, r, std::to_string(c * 1000 + r));
+    }
+    for (int r = 1; r <= 120; ++r) test::SetCell(wb(), 0, r, "R" + std::to_string(r));
+    back_->ShowView(kSheetView);
+    const QString path = FreshPdf(QStringLiteral("sheet_large"));
+    QPrinter printer;
+    SetUpPdf(printer, path);
+    BackPrintout printout(*back_);
+    printout.SetPrintParams(printer);
+    const double points = printout.SheetScale() * 13 * 72 / printer.resolution();
+    QVERIFY2(points >= 8 - 1e-9, qPrintable(QString::number(points)));
+    QVERIFY(printout.PageCount() >= 4);
+    QVERIFY(PrintCurrentViewTo(printer, *back_));
+    QCOMPARE(PdfPages(path), printout.PageCount());
+    QMap<QString, int> seen;
+    for (int p = 1; p <= printout.PageCount(); ++p) {
+      const QString page = PageLines(path, p).join(QLatin1Char(' '));
+      QVERIFY2(page.contains(QStringLiteral("L")) && page.contains(QStringLiteral("R")), qPrintable(page));
+      for (const QString& word : page.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (word.front().isDigit()) ++seen[word];
+      const QString all = Run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"),
+                                                            QString::number(p), QStringLiteral("-layout"), path,
+                                                            QStringLiteral("-")});
+      QVERIFY2(all.contains(QStringLiteral(" — %1 / %2").arg(p).arg(printout.PageCount())), qPrintable(all));
+    }
+    QCOMPARE(seen.size(), 12 * 120);
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it) QCOMPARE(it.value(), 1);
   }
 
   void command_131_prints_through_the_dialog_to_a_file_with_the_printer_kept() {

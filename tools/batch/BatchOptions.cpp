@@ -101,6 +101,9 @@ const char* Usage() {
          "  --encoding utf-8|cp932 output encoding (default utf-8)\n"
          "  --save FILE            write the data file afterwards\n"
          "  --save-results FILE    write the results text file afterwards\n"
+         "  --results-encoding utf-8|cp932       its encoding: UTF-8 with LF (default), or\n"
+         "  --html FILE            write the results as HTML, a table per table of the report\n"
+         "  --pdf FILE             write the results as PDF, the pages that printing gives\n"
          "  --figure ID            write the graph as a figure instead: 103 scatter plot,\n"
          "                         127 histogram, 128, 126, 129 group means (needs --out)\n"
          "  --out FILE             the figure's file: FILE.svg, FILE.pdf or FILE.png\n"
@@ -215,6 +218,14 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
        }},
       {"--save", [&](const std::string& v) { return !v.empty() && (o.Save = v, true); }},
       {"--save-results", [&](const std::string& v) { return !v.empty() && (o.SaveResults = v, true); }},
+      {"--results-encoding",
+       [&](const std::string& v) {
+         if (v != "utf-8" && v != "cp932") return false;
+         o.ResultsType = v == "cp932" ? ResultsEncoding::Cp932 : ResultsEncoding::Utf8;
+         return true;
+       }},
+      {"--html", [&](const std::string& v) { return !v.empty() && (o.Html = v, true); }},
+      {"--pdf", [&](const std::string& v) { return !v.empty() && (o.Pdf = v, true); }},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {

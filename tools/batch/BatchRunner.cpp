@@ -9,8 +9,11 @@
 #include "BatchFigure.h"
 #endif
 #include "BatchOptions.h"
+#include "BatchPdf.h"
 #include "io/DataFile.h"
+#include "io/ReportHtml.h"
 #include "io/ResultsFile.h"
+#include "io/SafeFile.h"
 #include "model/Cp932.h"
 #include "model/Numbers.h"
 #include "model/Workbook.h"
@@ -169,8 +172,23 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::string name = *options.Save;
     if (!WriteDataFile(*wb, host, name)) status = 1;
   }
+  if (options.Html) {
+    std::string reason;
+    if (!WriteFileAtomically(*options.Html, ReportHtml(wb->Results.View()), reason)) {
+      err << "dalvora-batch: cannot write " << *options.Html << ": " << reason << '\n';
+      status = 1;
+    }
+  }
+  if (options.Pdf) {
+    std::string reason;
+    if (!WriteBatchPdf(wb->Results.View(), options.File, *options.Pdf, reason)) {
+      err << "dalvora-batch: " << reason << '\n';
+      status = 1;
+    }
+  }
   if (options.SaveResults) {
     host.ResultsFile = *options.SaveResults;
+    wb->ResultsFileEncoding = options.ResultsType;
     if (!SaveResultsAsText(*wb, host)) status = 1;
   }
   return status;

@@ -80,6 +80,10 @@ void ModalDriver::Poll() {
     if (Files.empty()) ++Unexpected;
     const QString name = Files.empty() ? QString() : Files.front();
     if (!Files.empty()) Files.pop_front();
+    if (!NameFilters.empty()) {
+      if (!NameFilters.front().isEmpty()) dialog->selectNameFilter(NameFilters.front());
+      NameFilters.pop_front();
+    }
     if (name.isEmpty()) {
       dialog->reject();
     } else {

@@ -26,6 +26,8 @@ class ModalDriver : public QObject {
   ModalDriver();
   std::deque<QMessageBox::StandardButton> Answers;
   std::deque<QString> Files;
+  // The file type each file dialog gets before its name; empty keeps the type offered.
+  std::deque<QString> NameFilters;
   std::vector<SeenBox> Boxes;
   int FileDialogsSeen = 0;
   // Of each file dialog: the folder it started in and its buttons' texts.

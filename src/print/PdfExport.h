@@ -1,0 +1,13 @@
+// Command 132: the results as a PDF file, the pages the printer would print.
+#pragma once
+
+namespace dalvora {
+
+class BackWindow;
+
+// Asks for a file name (the last one is offered again) and writes the pages
+// at the kept printer's paper, orientation, margins and resolution. True when
+// a file was written; an empty buffer or a file that cannot be written is told.
+bool SaveResultsAsPdf(BackWindow& back);
+
+}  // namespace dalvora

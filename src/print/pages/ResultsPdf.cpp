@@ -1,0 +1,46 @@
+#include "print/pages/ResultsPdf.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "print/pages/ResultsPages.h"
+
+namespace dalvora {
+
+QPageLayout DefaultResultsPageLayout() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                     QPageLayout::Millimeter);
+}
+
+bool WriteResultsPdf(std::string_view cp932, const QString& name, const QString& path,
+                     const QPageLayout& layout, int dpi, QString& error) {
+  ResultsPages pages(cp932, name);
+  QPdfWriter writer(path);
+  writer.setResolution(dpi);
+  writer.setPageLayout(layout);
+  writer.setTitle(name);
+  writer.setCreator(QStringLiteral("Dalvora"));
+  pages.Plan(writer, QSize(writer.width(), writer.height()));
+  if (pages.PageCount() == 0) {
+    error = QStringLiteral("保存する統計結果がありません。");
+    return false;
+  }
+  QPainter painter;
+  if (!painter.begin(&writer)) {
+    error = QStringLiteral("ファイル「%1」に書き込めませんでした。").arg(path);
+    return false;
+  }
+  for (int page = 1; page <= pages.PageCount(); ++page) {
+    if (page > 1) writer.newPage();
+    pages.Paint(painter, page);
+  }
+  painter.end();
+  if (!QFile::exists(path)) {
+    error = QStringLiteral("ファイル「%1」に書き込めませんでした。").arg(path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace dalvora
