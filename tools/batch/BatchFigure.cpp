@@ -1,10 +1,6 @@
 #include "BatchFigure.h"
 
-#include <QGuiApplication>
-#include <clocale>
-#include <cstdio>
-#include <memory>
-
+#include "BatchGui.h"
 #include "BatchHost.h"
 #include "BatchOptions.h"
 #include "graphs/figure/FigureFile.h"
@@ -35,12 +31,6 @@ void RunGraphCommand(int command, Workbook& wb, BatchHost& host) {
     case 129: GroupGraphCommand(wb, host, kTwoFactors); break;
     default: break;
   }
-}
-
-// Qt's own notes (a missing runtime folder and the like) are not messages
-// of the program; only its failures reach standard error.
-void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) fprintf(stderr, "dalvora-batch: %s\n", text.toLocal8Bit().constData());
 }
 
 }  // namespace
@@ -74,18 +64,7 @@ int RunFigure(const BatchOptions& o, Workbook& wb, BatchHost& host, std::ostream
     }
   }
 
-  // Fonts and painting need a GUI application; without a display it runs on
-  // the offscreen platform.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "dalvora-batch";
-  static char* argv[] = {name, nullptr};
-  std::unique_ptr<QGuiApplication> app;
-  if (!QCoreApplication::instance()) {
-    qInstallMessageHandler(QuietQt);
-    app = std::make_unique<QGuiApplication>(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");  // Qt took the user's locale
-  }
+  EnsureGuiApplication();  // fonts and painting need one
   QString error;
   if (!WriteFigure(plan, settings, path, *format, &error)) {
     err << "dalvora-batch: cannot write " << *o.Out << ": " << error.toStdString() << '\n';
