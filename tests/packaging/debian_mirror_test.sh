@@ -9,7 +9,7 @@ passed=0 failed=0
 case_() {
   local name=$1 expected=$2; shift 2
   local dir="$scratch/$name"; mkdir -p "$dir/sources.list.d"
-  local spec; for spec in "$@"; do printf '%b' "${spec#*=}" > "$dir/${spec%%=*}"; done
+  local file; for file in "$@"; do printf "%b" "${file#*=}" > "$dir/${file%%=*}"; done
   local got status=0; got=$(debian_mirror "$dir") || status=$?
   if [ "$got" = "$expected" ] && { [ -n "$expected" ] || [ "$status" -ne 0 ]; }; then
     passed=$((passed + 1))
