@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "model/CentredSums.h"
 #include "model/GraphState.h"
 #include "model/RankData.h"
 #include "model/ResultText.h"
@@ -80,6 +81,9 @@ class Workbook {
   bool XYPaired() const;
   bool GroupsBalanced() const;
   double SumXY() const;
+  // Means and sums of squares and cross-products about the means of the X
+  // and Y values, over the rows where both hold a value.
+  CentredPairs XYCentred() const;
 
   // --- aggregates over data cells of rows 1 to 300 ---
   int ColumnCount(int col) const;
@@ -89,6 +93,8 @@ class Workbook {
   double ColumnSdN(int col) const;
   double ColumnSd(int col) const;
   double ColumnSem(int col) const;
+  // Count, mean and sum of squared deviations, formed about the mean.
+  CentredSums ColumnCentred(int col) const;
   double ColumnMax(int col) const;
   double ColumnMin(int col) const;
   int ColumnArgMax(int col) const;

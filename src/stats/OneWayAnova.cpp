@@ -27,6 +27,21 @@ std::vector<MeanOf> Means(const std::vector<AnovaGroup>& groups) {
   return means;
 }
 
+// Σ n_j (e_j - e)² over the groups, e_j a group's mean offset and e the
+// grand one, with the rounding left in e taken out again.
+double WeightedSquares(const std::vector<AnovaGroup>& groups, const std::vector<double>& offsets, double grand) {
+  double squares = 0, residue = 0;
+  int total = 0;
+  for (size_t j = 0; j < groups.size(); ++j) {
+    const double e = offsets[j] - grand;
+    squares += groups[j].Count * e * e;
+    residue += groups[j].Count * e;
+    total += groups[j].Count;
+  }
+  const double s = squares - residue * residue / total;
+  return s > 0 ? s : 0;
+}
+
 // Rows hold values in all group columns or in none.
 bool Corresponding(const Workbook& wb, const std::vector<AnovaGroup>& groups) {
   for (int r = 1; r <= Workbook::kLastRow; ++r) {
@@ -48,10 +63,9 @@ OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings) {
     AnovaGroup g;
     g.Col = c;
     g.Label = wb.Columns[c].CellText(0);
-    g.Count = wb.ColumnCount(c);
-    g.Sum = wb.ColumnSum(c);
-    g.SumSquares = wb.ColumnPowerSum(c, 2);
-    g.Mean = wb.ColumnMean(c);
+    g.Spread = wb.ColumnCentred(c);
+    g.Count = g.Spread.Count;
+    g.Mean = g.Spread.Mean();
     r.Groups.push_back(g);
   }
   const int k = static_cast<int>(r.Groups.size());
@@ -74,42 +88,52 @@ OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings) {
       return r;
     }
 
-  double t = 0, sumSquares = 0;
+  // Every sum of squares is formed about a mean, from the values less one
+  // shift common to the whole analysis (the first value of the first group);
+  // a group's mean enters as its offset from that shift.
+  const double shift = r.Groups[0].Spread.Shift;
+  const CentredSums all = CentreOf([&](auto&& f) {
+    for (const AnovaGroup& g : r.Groups)
+      for (int row = 1; row <= Workbook::kLastRow; ++row)
+        if (wb.Columns[g.Col].IsData(row)) f(wb.Columns[g.Col].Value(row));
+  });
+  std::vector<double> offsets;
+  double magnitude = 0;
   for (const AnovaGroup& g : r.Groups) {
-    r.Total += g.Count;
-    t += g.Sum;
-    sumSquares += g.SumSquares;
+    offsets.push_back((g.Spread.Shift - shift) + g.Spread.Offset);
+    magnitude = std::fmax(magnitude, g.Spread.Magnitude);
   }
-  const int n = r.Total;
-  const double ct = t * t / n;
-  r.ST = NonNegative(sumSquares - ct);
+  const int n = all.Count;
+  const double grand = all.Offset;
+  r.Total = n;
+  r.ST = all.Squares;
   r.DfA = k - 1;
   if (!r.Repeated) {
-    double between = 0;
-    for (const AnovaGroup& g : r.Groups) between += g.Sum * g.Sum / g.Count;
-    r.SA = NonNegative(between - ct);
-    r.SE = r.ST - r.SA;
+    r.SA = WeightedSquares(r.Groups, offsets, grand);
+    for (const AnovaGroup& g : r.Groups) r.SE += g.Spread.Squares;
     r.DfE = n - k;
   } else {
     r.GroupSize = n / k;
-    double between = 0, subjects = 0;
-    for (const AnovaGroup& g : r.Groups) between += g.Sum * g.Sum;
+    r.SA = WeightedSquares(r.Groups, offsets, grand);
+    // What is left of each value once its level and its subject are taken
+    // out; the subjects' own sum of squares is not shown.
     for (int row = 1; row <= Workbook::kLastRow; ++row) {
-      double rowSum = 0;
-      for (const AnovaGroup& g : r.Groups)
-        if (wb.Columns[g.Col].IsData(row)) rowSum += wb.Columns[g.Col].Value(row);
-      subjects += rowSum * rowSum;
+      if (!wb.Columns[r.Groups[0].Col].IsData(row)) continue;
+      double subject = 0;
+      for (const AnovaGroup& g : r.Groups) subject += wb.Columns[g.Col].Value(row) - shift;
+      subject /= k;
+      for (int j = 0; j < k; ++j) {
+        const double e = (wb.Columns[r.Groups[j].Col].Value(row) - shift) - offsets[j] - subject + grand;
+        r.SE += e * e;
+      }
     }
-    r.SA = NonNegative(between / r.GroupSize - ct);
-    const double ssSubjects = NonNegative(subjects / k - ct);
-    r.SE = sumSquares - ct - r.SA - ssSubjects;
     r.DfE = (k - 1) * (r.GroupSize - 1);
   }
   if (r.DfE <= 0) {
     r.Refusal = "データが少なすぎます。";
     return r;
   }
-  if ((!r.Repeated && AllConstant(wb, r.Groups)) || AnovaErrorVanishes(r.SE, sumSquares)) {
+  if ((!r.Repeated && AllConstant(wb, r.Groups)) || ScatterVanishes(r.SE, n, magnitude)) {
     r.Refusal = kAnovaZeroError;
     return r;
   }

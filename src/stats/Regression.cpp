@@ -12,11 +12,11 @@
 
 namespace dalvora {
 
+// The sums of squares and of products are formed about the means, so that a
+// column such as 10000001 to 10000020 keeps every digit of its spread.
 double RegressionSlope(const Workbook& wb) {
-  const double n = wb.ColumnCount(wb.XCol);
-  const double sx = wb.ColumnSum(wb.XCol), sy = wb.ColumnSum(wb.YCol);
-  const double sxx = wb.ColumnPowerSum(wb.XCol, 2), sxy = wb.SumXY();
-  return (sxy - sx * sy / n) / (sxx - sx * sx / n);
+  const CentredPairs p = wb.XYCentred();
+  return p.Products / p.X.Squares;
 }
 
 double RegressionIntercept(const Workbook& wb) {
@@ -24,11 +24,8 @@ double RegressionIntercept(const Workbook& wb) {
 }
 
 double CorrelationR(const Workbook& wb) {
-  const double n = wb.ColumnCount(wb.XCol);
-  const double sx = wb.ColumnSum(wb.XCol), sy = wb.ColumnSum(wb.YCol);
-  const double sxx = wb.ColumnPowerSum(wb.XCol, 2), syy = wb.ColumnPowerSum(wb.YCol, 2);
-  const double sxy = wb.SumXY();
-  return (sxy - sx * sy / n) / std::sqrt((sxx - sx * sx / n) * (syy - sy * sy / n));
+  const CentredPairs p = wb.XYCentred();
+  return p.Products / std::sqrt(p.X.Squares * p.Y.Squares);
 }
 
 double CorrelationP(double r, int n) {

@@ -18,10 +18,6 @@ namespace {
 constexpr double kTwoSidedFactor = 2.8;
 constexpr double kOneSidedFactor = 2.485;
 
-// A remainder of sums of squares is taken as zero when it is lost in the
-// rounding of the sums it came from.
-bool Negligible(double remainder, double magnitude) { return remainder <= 1e-12 * magnitude; }
-
 ColumnSummary Summarize(const Workbook& wb, int col) {
   ColumnSummary s;
   s.Col = col;
@@ -34,12 +30,12 @@ ColumnSummary Summarize(const Workbook& wb, int col) {
 }
 
 // The unbiased variance, without going through the square root and back.
-double Variance(const Workbook& wb, int col) {
-  const int n = wb.ColumnCount(col);
-  if (n < 2) return 0;
-  const double s1 = wb.ColumnSum(col), s2 = wb.ColumnPowerSum(col, 2);
-  const double v = (s2 - s1 * s1 / n) / (n - 1);
-  return v > 0 ? v : 0;
+double Variance(const CentredSums& s) { return s.Count < 2 ? 0 : s.Squares / (s.Count - 1); }
+
+// The difference of two means, from their shifts and offsets: the shared
+// leading digits cancel exactly before the digits that differ are added.
+double MeanDifference(const CentredSums& x, const CentredSums& y) {
+  return (x.Shift - y.Shift) + (x.Offset - y.Offset);
 }
 
 bool Constant(const Workbook& wb, int col) { return wb.ColumnMax(col) == wb.ColumnMin(col); }
@@ -48,13 +44,20 @@ bool XYInRange(const Workbook& wb) {
   return ColumnValuesInRange(wb, wb.XCol) && ColumnValuesInRange(wb, wb.YCol);
 }
 
-// Sum of squared deviations from the column's mean, taken directly.
-double SquaredDeviations(const Workbook& wb, int col, double mean) {
-  double sum = 0;
-  const StatData& c = wb.Columns[col];
-  for (int r = 1; r <= Workbook::kLastRow; ++r)
-    if (c.IsData(r)) sum += (c.Value(r) - mean) * (c.Value(r) - mean);
-  return sum;
+// The differences x - y of the rows that hold a value in X, about their mean;
+// their Magnitude is that of the values they came from, whose precision the
+// differences carry.
+CentredSums Differences(const Workbook& wb) {
+  const StatData &x = wb.Columns[wb.XCol], &y = wb.Columns[wb.YCol];
+  double magnitude = 0;
+  CentredSums d = CentreOf([&](auto&& f) {
+    for (int row = 1; row <= Workbook::kLastRow; ++row)
+      if (x.IsData(row)) f(x.Value(row) - y.Value(row));
+  });
+  for (int row = 1; row <= Workbook::kLastRow; ++row)
+    if (x.IsData(row)) magnitude = std::fmax(magnitude, std::fmax(std::fabs(x.Value(row)), std::fabs(y.Value(row))));
+  d.Magnitude = magnitude;
+  return d;
 }
 
 const char* const kEqualVariances =
@@ -147,7 +150,7 @@ FTestResult ComputeFTest(const Workbook& wb) {
     r.Refusal = kValueTooLarge;
     return r;
   }
-  const double vx = Variance(wb, wb.XCol), vy = Variance(wb, wb.YCol);
+  const double vx = Variance(wb.ColumnCentred(wb.XCol)), vy = Variance(wb.ColumnCentred(wb.YCol));
   if (Constant(wb, wb.YCol) || vy <= 0) {
     r.Refusal = "Ｙのデータがすべて同じ値で分散が０のため、分散比を計算できません。";
     return r;
@@ -169,12 +172,13 @@ TTestResult ComputePairedT(const Workbook& wb) {
   if (r.Refusal.empty() && !XYInRange(wb)) r.Refusal = kValueTooLarge;
   if (!r.Refusal.empty()) return r;
   const int n = r.X.Count;
-  const double sx = wb.ColumnSum(wb.XCol), sy = wb.ColumnSum(wb.YCol);
-  const double sxx = wb.ColumnPowerSum(wb.XCol, 2), syy = wb.ColumnPowerSum(wb.YCol, 2);
-  const double sxy = wb.SumXY();
-  double sd2 = (sxx - 2 * sxy + syy - (sx - sy) * (sx - sy) / n) / (n - 1);
-  const double d = r.X.Mean - r.Y.Mean;
-  if (Negligible(sd2 * (n - 1), sxx + syy)) {
+  // The variance of the differences is taken from the differences
+  // themselves: from the sums of X and Y it is a small remainder of large
+  // terms whenever the pairs vary much more than their differences do.
+  const CentredSums diffs = Differences(wb);
+  double sd2 = diffs.Squares / (n - 1);
+  const double d = diffs.Mean();
+  if (ScatterVanishes(diffs.Squares, n, diffs.Magnitude)) {
     // Equal columns differ by nothing, which the test shows as t = 0; a
     // constant nonzero difference has no finite t.
     if (d != 0) {
@@ -190,16 +194,8 @@ TTestResult ComputePairedT(const Workbook& wb) {
   r.TwoSided = 2 * p;
   r.OneSided = p;
   if (d != 0) {
-    const StatData &x = wb.Columns[wb.XCol], &y = wb.Columns[wb.YCol];
-    double ss = 0;
-    for (int row = 1; row <= Workbook::kLastRow; ++row)
-      if (x.IsData(row)) {
-        const double e = (x.Value(row) - y.Value(row)) - d;
-        ss += e * e;
-      }
-    const double sdd = ss / (n - 1);
-    r.TwoSidedPower = PowerFor(2 * sdd * kTwoSidedFactor * kTwoSidedFactor / (d * d), n);
-    r.OneSidedPower = PowerFor(2 * sdd * kOneSidedFactor * kOneSidedFactor / (d * d), n);
+    r.TwoSidedPower = PowerFor(2 * sd2 * kTwoSidedFactor * kTwoSidedFactor / (d * d), n);
+    r.OneSidedPower = PowerFor(2 * sd2 * kOneSidedFactor * kOneSidedFactor / (d * d), n);
   }
   return r;
 }
@@ -217,40 +213,37 @@ TTestResult ComputeUnpairedT(const Workbook& wb) {
     r.Refusal = kValueTooLarge;
     return r;
   }
-  const double vx = Variance(wb, wb.XCol), vy = Variance(wb, wb.YCol);
+  const CentredSums cx = wb.ColumnCentred(wb.XCol), cy = wb.ColumnCentred(wb.YCol);
+  const double vx = Variance(cx), vy = Variance(cy);
   if ((Constant(wb, wb.XCol) && Constant(wb, wb.YCol)) || (vx <= 0 && vy <= 0)) {
     r.Refusal = "Ｘ，Ｙともデータがすべて同じ値で分散が０のため、ｔ値を計算できません。";
     return r;
   }
-  const double mx = r.X.Mean, my = r.Y.Mean;
+  const double d = MeanDifference(cx, cy);
   const double upper = FUpperPoint(nx - 1, ny - 1, 0.025);
   const double lower = 1 / FUpperPoint(ny - 1, nx - 1, 0.025);
   // A zero variance in Y makes the ratio infinite: unequal at once.
   const bool equal = vy > 0 && lower <= vx / vy && vx / vy <= upper;
   r.Welch = !equal;
+  // The pooled variance, about each column's own mean.
+  const double pooled = (cx.Squares + cy.Squares) / (nx + ny - 2);
   if (equal) {
-    const double pooled = (wb.ColumnPowerSum(wb.XCol, 2) - nx * mx * mx + wb.ColumnPowerSum(wb.YCol, 2) -
-                           ny * my * my) /
-                          (nx + ny - 2);
-    const double sp = SqrtOfRemainder(pooled);
-    r.T = sp > 0 ? AbsoluteValue(mx - my) / sp / std::sqrt(static_cast<double>(nx + ny) / (nx * ny)) : 0.0;
+    const double sp = std::sqrt(pooled);
+    r.T = sp > 0 ? AbsoluteValue(d) / sp / std::sqrt(static_cast<double>(nx + ny) / (nx * ny)) : 0.0;
     r.Df = nx + ny - 2;
     r.RawDf = r.Df;
   } else {
     const double ax = vx / nx, ay = vy / ny, m = ax + ay;
-    r.T = AbsoluteValue((mx - my) / std::sqrt(m));
+    r.T = AbsoluteValue(d / std::sqrt(m));
     r.RawDf = m * m / (ax * ax / (nx - 1) + ay * ay / (ny - 1));
     r.Df = RoundToNearest(r.RawDf);
   }
   const double p = StudentTUpperTail(r.Df, r.T);
   r.TwoSided = 2 * p;
   r.OneSided = p;
-  const double d = mx - my;
   if (d != 0) {
     const int total = nx + ny;
-    const double s2 =
-        (SquaredDeviations(wb, wb.XCol, mx) + SquaredDeviations(wb, wb.YCol, my)) / (total - 2);
-    const double spread = s2 * (static_cast<double>(total) / nx + static_cast<double>(total) / ny);
+    const double spread = pooled * (static_cast<double>(total) / nx + static_cast<double>(total) / ny);
     r.TwoSidedPower = PowerFor(spread * kTwoSidedFactor * kTwoSidedFactor / (d * d), total);
     r.OneSidedPower = PowerFor(spread * kOneSidedFactor * kOneSidedFactor / (d * d), total);
   }

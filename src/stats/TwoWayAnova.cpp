@@ -1,5 +1,7 @@
 #include "stats/TwoWayAnova.h"
 
+#include <cmath>
+
 #include "model/Cp932.h"
 #include "model/Host.h"
 #include "model/Report.h"
@@ -69,24 +71,30 @@ NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings) {
   r.R1 = wb.CurrentRow;
   r.R2 = wb.SelEndRow;
   const int c = r.C2 - r.C1 + 1, rows = r.R2 - r.R1 + 1;
-  std::vector<double> colSums(c, 0.0), rowSums(rows, 0.0);
-  double t = 0, sumSquares = 0;
+  // Sums of squares about the means, from the values less the range's first
+  // value: the row, column and grand means enter as offsets from it.
+  const double shift = wb.Columns[r.C1].Value(r.R1);
+  auto at = [&](int i, int j) { return wb.Columns[r.C1 + i].Value(r.R1 + j) - shift; };
+  std::vector<double> colOffsets(c, 0.0), rowOffsets(rows, 0.0);
+  double grand = 0, magnitude = 0;
   for (int i = 0; i < c; ++i)
     for (int j = 0; j < rows; ++j) {
-      const double x = wb.Columns[r.C1 + i].Value(r.R1 + j);
-      colSums[i] += x;
-      rowSums[j] += x;
-      t += x;
-      sumSquares += x * x;
+      colOffsets[i] += at(i, j);
+      rowOffsets[j] += at(i, j);
+      grand += at(i, j);
+      magnitude = std::fmax(magnitude, std::fabs(wb.Columns[r.C1 + i].Value(r.R1 + j)));
     }
-  const double ct = t * t / (rows * c);
-  double rowSq = 0, colSq = 0;
-  for (double s : rowSums) rowSq += s * s;
-  for (double s : colSums) colSq += s * s;
-  r.SR = NonNegative(rowSq / c - ct);
-  r.SC = NonNegative(colSq / rows - ct);
-  r.SE = (sumSquares - ct) - r.SR - r.SC;
-  if (AnovaErrorVanishes(r.SE, sumSquares)) {
+  for (double& o : colOffsets) o /= rows;
+  for (double& o : rowOffsets) o /= c;
+  grand /= rows * c;
+  for (double o : rowOffsets) r.SR += c * (o - grand) * (o - grand);
+  for (double o : colOffsets) r.SC += rows * (o - grand) * (o - grand);
+  for (int i = 0; i < c; ++i)
+    for (int j = 0; j < rows; ++j) {
+      const double e = at(i, j) - colOffsets[i] - rowOffsets[j] + grand;
+      r.SE += e * e;
+    }
+  if (ScatterVanishes(r.SE, rows * c, magnitude)) {
     r.Refusal = kAnovaZeroError;
     return r;
   }
@@ -102,8 +110,8 @@ NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings) {
   r.PC = FUpperTail(r.DfC, r.DfE, r.FC);
 
   std::vector<MeanOf> rowMeans, colMeans;
-  for (int j = 0; j < rows; ++j) rowMeans.push_back({r.R1 + j, rowSums[j] / c, c});
-  for (int i = 0; i < c; ++i) colMeans.push_back({r.C1 + i, colSums[i] / rows, rows});
+  for (int j = 0; j < rows; ++j) rowMeans.push_back({r.R1 + j, shift + rowOffsets[j], c});
+  for (int i = 0; i < c; ++i) colMeans.push_back({r.C1 + i, shift + colOffsets[i], rows});
   for (int m = 0; m < 3; ++m) {
     if (!Ticked(settings, m)) continue;
     if (r.PR < 0.05)
@@ -140,7 +148,7 @@ RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings) {
       }
   const int a = r.A, b = r.B, cells = a * b;
   int total = 0;
-  double reciprocal = 0, grand = 0, sumSquares = 0;
+  double reciprocal = 0, magnitude = 0;
   bool allConstant = true;
   for (int j = 0; j < b; ++j)
     for (int i = 0; i < a; ++i) {
@@ -148,40 +156,46 @@ RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings) {
       cell.A = i + 1;
       cell.B = j + 1;
       cell.Col = grid[i][j];
-      cell.Count = wb.ColumnCount(cell.Col);
-      cell.Sum = wb.ColumnSum(cell.Col);
-      cell.SumSquares = wb.ColumnPowerSum(cell.Col, 2);
-      cell.Mean = cell.Sum / cell.Count;
+      cell.Spread = wb.ColumnCentred(cell.Col);
+      cell.Count = cell.Spread.Count;
+      cell.Mean = cell.Spread.Mean();
       if (wb.ColumnMax(cell.Col) != wb.ColumnMin(cell.Col)) allConstant = false;
       total += cell.Count;
       reciprocal += 1.0 / cell.Count;
-      grand += cell.Mean;
-      sumSquares += cell.SumSquares;
+      magnitude = std::fmax(magnitude, cell.Spread.Magnitude);
+      r.SE += cell.Spread.Squares;
       r.Cells.push_back(cell);
     }
   auto at = [&](int i, int j) -> const RepCell& { return r.Cells[j * a + i]; };
   const double nh = cells / reciprocal;
   r.HarmonicSize = nh;
-  const double ct = nh * grand * grand / cells;
+  // The cell means enter as offsets from the first cell's shift, and the
+  // sums of squares of the unweighted means are formed about their means.
+  const double shift = r.Cells[0].Spread.Shift;
+  auto offset = [&](int i, int j) { return (at(i, j).Spread.Shift - shift) + at(i, j).Spread.Offset; };
+  std::vector<double> rowOffsets(a, 0.0), colOffsets(b, 0.0);
+  double grand = 0;
+  for (int i = 0; i < a; ++i)
+    for (int j = 0; j < b; ++j) {
+      rowOffsets[i] += offset(i, j);
+      colOffsets[j] += offset(i, j);
+      grand += offset(i, j);
+    }
+  for (double& o : rowOffsets) o /= b;
+  for (double& o : colOffsets) o /= a;
+  grand /= cells;
   double rowSq = 0, colSq = 0, cellSq = 0;
-  for (int i = 0; i < a; ++i) {
-    double s = 0;
-    for (int j = 0; j < b; ++j) s += at(i, j).Mean;
-    rowSq += s * s;
-  }
-  for (int j = 0; j < b; ++j) {
-    double s = 0;
-    for (int i = 0; i < a; ++i) s += at(i, j).Mean;
-    colSq += s * s;
-  }
-  for (const RepCell& cell : r.Cells) {
-    cellSq += cell.Mean * cell.Mean;
-    r.SE += cell.SumSquares - cell.Sum * cell.Sum / cell.Count;
-  }
-  r.SA = NonNegative(nh * rowSq / b - ct);
-  r.SB = NonNegative(nh * colSq / a - ct);
-  r.SAB = NonNegative(nh * cellSq - ct - r.SA - r.SB);
-  if (allConstant || AnovaErrorVanishes(r.SE, sumSquares)) {
+  for (double o : rowOffsets) rowSq += (o - grand) * (o - grand);
+  for (double o : colOffsets) colSq += (o - grand) * (o - grand);
+  for (int i = 0; i < a; ++i)
+    for (int j = 0; j < b; ++j) {
+      const double e = offset(i, j) - rowOffsets[i] - colOffsets[j] + grand;
+      cellSq += e * e;
+    }
+  r.SA = nh * b * rowSq;
+  r.SB = nh * a * colSq;
+  r.SAB = nh * cellSq;
+  if (allConstant || ScatterVanishes(r.SE, total, magnitude)) {
     r.Refusal = kAnovaZeroError;
     return r;
   }
@@ -204,17 +218,18 @@ RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings) {
   r.PooledVE = (r.SE + r.SAB) / r.PooledDf;
 
   std::vector<MeanOf> levelsA, levelsB, cellMeans;
+  // A level's mean is that of all its values, weighted by the cell sizes.
   for (int i = 0; i < a; ++i) {
     double sum = 0;
     int count = 0;
-    for (int j = 0; j < b; ++j) sum += at(i, j).Sum, count += at(i, j).Count;
-    levelsA.push_back({i + 1, sum / count, count});
+    for (int j = 0; j < b; ++j) sum += at(i, j).Count * offset(i, j), count += at(i, j).Count;
+    levelsA.push_back({i + 1, shift + sum / count, count});
   }
   for (int j = 0; j < b; ++j) {
     double sum = 0;
     int count = 0;
-    for (int i = 0; i < a; ++i) sum += at(i, j).Sum, count += at(i, j).Count;
-    levelsB.push_back({j + 1, sum / count, count});
+    for (int i = 0; i < a; ++i) sum += at(i, j).Count * offset(i, j), count += at(i, j).Count;
+    levelsB.push_back({j + 1, shift + sum / count, count});
   }
   for (const RepCell& cell : r.Cells) cellMeans.push_back({cell.Col, cell.Mean, cell.Count});
   for (int m = 0; m < 3; ++m) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CentredSums.h"
 #include "model/ResultText.h"
 #include "model/Settings.h"
 #include "stats/MultipleComparison.h"
@@ -25,7 +26,8 @@ struct RepCell {
   int A = 0, B = 0;  // levels, from 1
   int Col = 0;       // sheet column
   int Count = 0;
-  double Sum = 0, SumSquares = 0, Mean = 0;
+  double Mean = 0;
+  CentredSums Spread;  // the cell's values about their mean
 };
 
 struct RepResult {

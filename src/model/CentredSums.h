@@ -1,0 +1,106 @@
+// Sums of squares and of cross-products about the mean, formed in two passes
+// from the values less a shift taken from the values themselves (the first
+// of them). The shift is exact, so the shifted values keep just the digits the
+// values differ in, and no square ever holds the leading digits they share.
+// The one-pass form Σx² − (Σx)²/n cancels those digits away and with them
+// everything the scatter lives in: weights near a kilogram in grams, times in
+// seconds since an epoch, concentrations on a large baseline.
+#pragma once
+#include <cmath>
+#include <limits>
+
+namespace dalvora {
+
+struct CentredSums {
+  int Count = 0;
+  double Shift = 0;      // the first value
+  double Offset = 0;     // mean - Shift, to the precision of the shifted values
+  double Squares = 0;    // Σ (x - mean)²
+  double Magnitude = 0;  // the largest |x|, which sets the precision the values carry
+
+  double Mean() const { return Shift + Offset; }
+};
+
+// Two columns over the rows where both hold a value.
+struct CentredPairs {
+  CentredSums X, Y;
+  double Products = 0;  // Σ (x - mean x)(y - mean y)
+};
+
+namespace centred_detail {
+inline void Widen(double& magnitude, double x) {
+  if (std::fabs(x) > magnitude) magnitude = std::fabs(x);
+}
+// The second pass gathers Σe and Σe² of the deviations e; Σe is what rounding
+// left in the mean, and taking it out again makes the sum exact to rounding.
+inline double Corrected(double squares, double residue, int count) {
+  const double s = squares - residue * residue / count;
+  return s > 0 ? s : 0;
+}
+}  // namespace centred_detail
+
+// `each(f)` calls f(x) for every value, in the same order each time.
+template <typename ForEach>
+CentredSums CentreOf(ForEach each) {
+  CentredSums s;
+  double sum = 0;
+  each([&](double x) {
+    if (s.Count++ == 0) s.Shift = x;
+    sum += x - s.Shift;
+    centred_detail::Widen(s.Magnitude, x);
+  });
+  if (s.Count == 0) return s;
+  s.Offset = sum / s.Count;
+  double squares = 0, residue = 0;
+  each([&](double x) {
+    const double e = (x - s.Shift) - s.Offset;
+    squares += e * e;
+    residue += e;
+  });
+  s.Squares = centred_detail::Corrected(squares, residue, s.Count);
+  return s;
+}
+
+// `each(f)` calls f(x, y) for every pair, in the same order each time.
+template <typename ForEach>
+CentredPairs CentrePairsOf(ForEach each) {
+  CentredPairs p;
+  CentredSums &sx = p.X, &sy = p.Y;
+  int n = 0;
+  double sumX = 0, sumY = 0;
+  each([&](double x, double y) {
+    if (n++ == 0) sx.Shift = x, sy.Shift = y;
+    sumX += x - sx.Shift;
+    sumY += y - sy.Shift;
+    centred_detail::Widen(sx.Magnitude, x);
+    centred_detail::Widen(sy.Magnitude, y);
+  });
+  sx.Count = sy.Count = n;
+  if (n == 0) return p;
+  sx.Offset = sumX / n;
+  sy.Offset = sumY / n;
+  double xx = 0, yy = 0, xy = 0, rx = 0, ry = 0;
+  each([&](double x, double y) {
+    const double ex = (x - sx.Shift) - sx.Offset, ey = (y - sy.Shift) - sy.Offset;
+    xx += ex * ex;
+    yy += ey * ey;
+    xy += ex * ey;
+    rx += ex;
+    ry += ey;
+  });
+  sx.Squares = centred_detail::Corrected(xx, rx, n);
+  sy.Squares = centred_detail::Corrected(yy, ry, n);
+  p.Products = xy - rx * ry / n;
+  return p;
+}
+
+// Whether a sum of squared deviations of `count` values is zero to the
+// precision the values carry: values of size `magnitude` hold it to about
+// one unit in their last place, so a scatter a few hundred such units across
+// is what rounding alone leaves behind. Never a matter of how large Σx² is.
+inline bool ScatterVanishes(double squares, int count, double magnitude) {
+  const double unit = 256 * std::numeric_limits<double>::epsilon() * magnitude;
+  return !(squares > count * unit * unit);
+}
+
+}  // namespace dalvora
