@@ -95,11 +95,14 @@ CentredPairs CentrePairsOf(ForEach each) {
 }
 
 // Whether a sum of squared deviations of `count` values is zero to the
-// precision the values carry: values of size `magnitude` hold it to about
-// one unit in their last place, so a scatter a few hundred such units across
-// is what rounding alone leaves behind. Never a matter of how large Σx² is.
+// precision the values carry. Values of size `magnitude` hold their last
+// digit to one unit of a double's last place there; decimals that are exactly
+// additive, or that differ by a constant, leave residues of up to some ten
+// such units once converted and summed, so a root-mean-square scatter below
+// 64 of them is rounding alone. Values near 1000000000000 that differ by 0.1
+// stay seven times above it. Never a matter of how large Σx² is.
 inline bool ScatterVanishes(double squares, int count, double magnitude) {
-  const double unit = 256 * std::numeric_limits<double>::epsilon() * magnitude;
+  const double unit = 64 * std::numeric_limits<double>::epsilon() * magnitude;
   return !(squares > count * unit * unit);
 }
 
