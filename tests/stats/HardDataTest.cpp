@@ -17,6 +17,11 @@
 #include "model/Cp932.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/OneWayAnova.h"
+#include "stats/OutlierTests.h"
+#include "stats/Regression.h"
+#include "stats/TwoSampleTests.h"
+#include "stats/TwoWayAnova.h"
 
 namespace dalvora {
 namespace {
@@ -198,6 +203,123 @@ TEST(HardData, RegressionLineOnLargeXPrintsTheExactLine) {
   const std::string test = Sj("[両側検定]");
   EXPECT_EQ(moved.substr(moved.find(test)), unmoved.substr(unmoved.find(test)));
   EXPECT_TRUE(Holds(plain.Results, "y=" + Fixed(a.Value(), 6, 6) + "x+"));
+}
+
+
+// Every analysis built on sums of squares: the same data moved by a large
+// offset give the same statistics, since none of them depends on where the
+// values lie. Values in tenths near 1e6 keep about 9 digits of their scatter
+// in a double, near 1e9 about 6.
+struct Statistics {
+  std::vector<double> Values;
+  std::vector<std::string> Names;
+  void Add(const char* name, double v) { Names.push_back(name), Values.push_back(v); }
+};
+
+Statistics AllStatistics(long long offset) {
+  const Wide base = static_cast<Wide>(offset) * 10;
+  Workbook wb;
+  auto fill = [&](int col, const std::vector<int>& tenths) {
+    for (size_t r = 0; r < tenths.size(); ++r)
+      wb.Columns[col].SetText(static_cast<int>(r) + 1, Tenths(base + tenths[r]).c_str());
+  };
+  fill(1, {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8});
+  fill(2, {5, 10, 4, 11, 5, 11, 4, 11, 5, 11, 7, 8});
+  fill(3, {12, 14, 13, 15, 14, 16});  // groups of the one-way designs
+  fill(4, {15, 16, 15, 18, 17, 19});
+  fill(5, {11, 12, 14, 12, 13, 15});
+  fill(6, {10, 12, 11, 13});  // cells of the two-factor grid
+  fill(7, {15, 14, 16});
+  fill(8, {11, 13, 12, 12, 14});
+  fill(9, {20, 18, 19, 21});
+  fill(10, {1, 3, 2, 4});  // a 4 x 3 table without repetition
+  fill(11, {4, 5, 6, 9});
+  fill(12, {2, 3, 4, 5});
+  wb.XCol = 1;
+  wb.YCol = 2;
+  Statistics s;
+  const FTestResult f = ComputeFTest(wb);
+  s.Add("F", f.F);
+  const TTestResult paired = ComputePairedT(wb), unpaired = ComputeUnpairedT(wb);
+  s.Add("paired t", paired.T);
+  s.Add("paired required size", paired.TwoSidedPower.Required);
+  s.Add("unpaired t", unpaired.T);
+  s.Add("unpaired Welch", unpaired.Welch);
+  s.Add("unpaired required size", unpaired.TwoSidedPower.Required);
+  wb.XCol = 6;
+  wb.YCol = 9;
+  s.Add("Welch t", ComputeUnpairedT(wb).T);
+  s.Add("Welch df", ComputeUnpairedT(wb).RawDf);
+  wb.XCol = 1;
+  wb.YCol = 2;
+  s.Add("slope", RegressionSlope(wb));
+  s.Add("r", CorrelationR(wb));
+  for (int col : {1, 2}) {
+    const OutlierResult g = ComputeGrubbsSmirnov(wb, col), t = ComputeThompson(wb, col);
+    s.Add("Grubbs max", g.MaxStatistic);
+    s.Add("Grubbs min", g.MinStatistic);
+    s.Add("Thompson max", t.MaxStatistic);
+    s.Add("Thompson min", t.MinStatistic);
+  }
+  for (int c = 3; c <= 5; ++c) wb.GroupFlags[c] = 1;
+  for (unsigned repeated : {0u, 1u}) {
+    OneWaySettings settings;
+    settings.Factorial = 1 - repeated;
+    settings.Repeated = repeated;
+    const OneWayResult one = ComputeOneWay(wb, settings);
+    s.Add("one-way refused", !one.Refusal.empty());
+    s.Add("one-way SA", one.SA);
+    s.Add("one-way SE", one.SE);
+    s.Add("one-way ST", one.ST);
+  }
+  wb.TwoFactorGrid[0][0] = 6;
+  wb.TwoFactorGrid[0][1] = 7;
+  wb.TwoFactorGrid[1][0] = 8;
+  wb.TwoFactorGrid[1][1] = 9;
+  const RepResult rep = ComputeRep(wb, CompareSettings{});
+  s.Add("with repetition refused", !rep.Refusal.empty());
+  for (double v : {rep.SA, rep.SB, rep.SAB, rep.SE, rep.PooledVE}) s.Add("with repetition", v);
+  wb.SetCurrentCell(10, 1);
+  wb.SetSelectionEnd(12, 4);
+  const NoRepResult noRep = ComputeNoRep(wb, CompareSettings{});
+  s.Add("without repetition refused", !noRep.Refusal.empty());
+  for (double v : {noRep.SR, noRep.SC, noRep.SE}) s.Add("without repetition", v);
+  return s;
+}
+
+TEST(HardData, EveryAnalysisGivesTheSameStatisticsWhateverTheOffset) {
+  const Statistics plain = AllStatistics(0);
+  for (const auto& [offset, tolerance] : {std::pair{1000000LL, 1e-8}, std::pair{1000000000LL, 1e-5}}) {
+    const Statistics moved = AllStatistics(offset);
+    for (size_t i = 0; i < plain.Values.size(); ++i) {
+      const double expected = plain.Values[i];
+      ASSERT_TRUE(std::isfinite(moved.Values[i])) << plain.Names[i] << " at " << offset;
+      EXPECT_NEAR(moved.Values[i], expected, tolerance * std::fabs(expected)) << plain.Names[i] << " at " << offset;
+    }
+  }
+}
+
+// The curves fit a line after their transform: over x = 10000001 to
+// 10000020 the logarithm and the reciprocal are as good as linear, so the
+// curves' r is the line's (the reciprocal's with the sign turned).
+TEST(HardData, CurvesOnLargeXKeepTheCorrelationOfTheLine) {
+  const int pattern[10] = {3, -2, 1, -1, 0, 2, -3, 1, 0, -1};
+  Workbook wb;
+  for (int i = 1; i <= 20; ++i) {
+    wb.Columns[1].SetText(i, std::to_string(10000000 + i).c_str());
+    wb.Columns[2].SetText(i, Tenths(100 + 5 * i + pattern[(i - 1) % 10]).c_str());
+  }
+  const std::string r = Fixed(CorrelationR(wb), 6, 6);
+  for (int curve : {1, 2, 6}) {
+    ScriptedHost host;
+    host.Curve = [curve](CurveSettings& s) {
+      for (int i = 0; i < 6; ++i) s.Curves[i] = i + 1 == curve ? 1 : 0;
+      return true;
+    };
+    ASSERT_EQ(RunAnalysis(120, wb, host), Outcome::Reported) << curve;
+    EXPECT_TRUE(Holds(wb.Results, "\t相関係数r=" + std::string(curve == 6 ? "-" : "") + r + "\r\n"))
+        << curve << "\n" << wb.Results.View();
+  }
 }
 
 }  // namespace
