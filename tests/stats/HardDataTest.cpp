@@ -322,5 +322,62 @@ TEST(HardData, CurvesOnLargeXKeepTheCorrelationOfTheLine) {
   }
 }
 
+// "No variation" means none to the precision the values carry: additive
+// tables and constant differences of decimals near 1e6 or 1e9 are refused as
+// before, and a single value 0.1 away from that is a variation like any other.
+TEST(HardData, NoVariationIsJudgedAtThePrecisionOfTheValues) {
+  const std::string noError = "誤差変動が０のため、分散比を計算できません。";
+  struct Case {
+    const char* Name;
+    int Command;
+    std::string Refusal;
+  };
+  const Case cases[] = {
+      {"additive levels and subjects", 109, noError},
+      {"additive table without repetition", 110, noError},
+      {"constant cells", 111, noError},
+      {"constant difference", 107, "ＸとＹの差がすべて同じ値で差の分散が０のため、ｔ値を計算できません。"},
+  };
+  for (long long offset : {1000000LL, 1000000000LL}) {
+    for (bool disturbed : {false, true}) {
+      const Wide base = static_cast<Wide>(offset) * 10;
+      Workbook wb;
+      // Rows are subjects 0.0, 0.3, 1.7, 2.4 above the offset; columns add 0.1, 0.5, 1.2.
+      const int subjects[4] = {0, 3, 17, 24}, levels[3] = {1, 5, 12};
+      for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 4; ++r)
+          wb.Columns[c + 1].SetText(r + 1, Tenths(base + subjects[r] + levels[c] + (disturbed && r + c == 0)).c_str());
+      for (int c = 4; c <= 7; ++c)  // constant cells of a 2 x 2 grid
+        for (int r = 1; r <= 3; ++r)
+          wb.Columns[c].SetText(r, Tenths(base + 7 * c + (disturbed && c == 4 && r == 1)).c_str());
+      for (int c = 1; c <= 3; ++c) wb.GroupFlags[c] = 1;
+      wb.TwoFactorGrid[0][0] = 4;
+      wb.TwoFactorGrid[0][1] = 5;
+      wb.TwoFactorGrid[1][0] = 6;
+      wb.TwoFactorGrid[1][1] = 7;
+      for (const Case& c : cases) {
+        ScriptedHost host;
+        host.OneWay = [](OneWaySettings& s) {
+          s.Factorial = 0;
+          s.Repeated = 1;
+          return true;
+        };
+        host.TwoWayNoRep = host.TwoWayRep = [](CompareSettings&) { return true; };
+        wb.Results.Clear();
+        wb.SetCurrentCell(1, 1);
+        wb.SetSelectionEnd(3, 4);
+        const std::string where = std::string(c.Name) + " at " + std::to_string(offset) + (disturbed ? ", disturbed" : "");
+        if (disturbed) {
+          EXPECT_EQ(RunAnalysis(c.Command, wb, host), Outcome::Reported) << where;
+          EXPECT_TRUE(host.Messages.empty()) << where;
+        } else {
+          EXPECT_EQ(RunAnalysis(c.Command, wb, host), Outcome::Refused) << where;
+          EXPECT_EQ(host.Texts(), std::vector<std::string>{c.Refusal}) << where;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dalvora
