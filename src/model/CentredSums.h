@@ -101,9 +101,18 @@ CentredPairs CentrePairsOf(ForEach each) {
 // such units once converted and summed, so a root-mean-square scatter below
 // 64 of them is rounding alone. Values near 1000000000000 that differ by 0.1
 // stay seven times above it. Never a matter of how large Σx² is.
+inline double RoundingUnit(double magnitude) { return 64 * std::numeric_limits<double>::epsilon() * magnitude; }
+
 inline bool ScatterVanishes(double squares, int count, double magnitude) {
-  const double unit = 64 * std::numeric_limits<double>::epsilon() * magnitude;
+  const double unit = RoundingUnit(magnitude);
   return !(squares > count * unit * unit);
+}
+
+// Likewise whether a difference of two means of values of size `magnitude`
+// is zero: means equal in decimals (0.1, 0.2, 0.3 against 0.3, 0.2, 0.1)
+// can differ by a rounding step in doubles.
+inline bool DifferenceVanishes(double difference, double magnitude) {
+  return !(std::fabs(difference) > RoundingUnit(magnitude));
 }
 
 }  // namespace dalvora

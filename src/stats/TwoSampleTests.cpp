@@ -177,7 +177,8 @@ TTestResult ComputePairedT(const Workbook& wb) {
   // terms whenever the pairs vary much more than their differences do.
   const CentredSums diffs = Differences(wb);
   double sd2 = diffs.Squares / (n - 1);
-  const double d = diffs.Mean();
+  // Means equal but for rounding are equal: t is then 0 and no power is shown.
+  const double d = DifferenceVanishes(diffs.Mean(), diffs.Magnitude) ? 0.0 : diffs.Mean();
   if (ScatterVanishes(diffs.Squares, n, diffs.Magnitude)) {
     // Equal columns differ by nothing, which the test shows as t = 0; a
     // constant nonzero difference has no finite t.
@@ -219,7 +220,9 @@ TTestResult ComputeUnpairedT(const Workbook& wb) {
     r.Refusal = "Ｘ，Ｙともデータがすべて同じ値で分散が０のため、ｔ値を計算できません。";
     return r;
   }
-  const double d = MeanDifference(cx, cy);
+  const double d = DifferenceVanishes(MeanDifference(cx, cy), std::fmax(cx.Magnitude, cy.Magnitude))
+                       ? 0.0
+                       : MeanDifference(cx, cy);
   const double upper = FUpperPoint(nx - 1, ny - 1, 0.025);
   const double lower = 1 / FUpperPoint(ny - 1, nx - 1, 0.025);
   // A zero variance in Y makes the ratio infinite: unequal at once.
@@ -238,6 +241,8 @@ TTestResult ComputeUnpairedT(const Workbook& wb) {
     r.RawDf = m * m / (ax * ax / (nx - 1) + ay * ay / (ny - 1));
     r.Df = RoundToNearest(r.RawDf);
   }
+  // AbsoluteValue keeps the sign of a zero, which would print as -0.000000.
+  if (r.T == 0) r.T = 0;
   const double p = StudentTUpperTail(r.Df, r.T);
   r.TwoSided = 2 * p;
   r.OneSided = p;
