@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "model/CentredSums.h"
 #include "model/Workbook.h"
 #include "stats/OneWayAnova.h"
 #include "stats/TwoWayAnova.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "io/ResultsFile.h"
+#include "model/CentredSums.h"
 #include "model/Host.h"
 
 namespace dalvora {

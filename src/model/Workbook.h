@@ -2,7 +2,6 @@
 #pragma once
 #include <string>
 
-#include "model/CentredSums.h"
 #include "model/GraphState.h"
 #include "model/RankData.h"
 #include "model/ResultText.h"
@@ -12,6 +11,8 @@
 namespace dalvora {
 
 class Host;
+struct CentredPairs;
+struct CentredSums;
 
 enum ViewMode { kSheetView = 0, kResultView, kHistogramView, kScatterView, kGroupGraphView, kTwoFactorView };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/CentredSums.h"
 #include "model/Cp932.h"
 #include "model/Host.h"
 #include "model/Report.h"

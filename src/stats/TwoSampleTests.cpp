@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/CentredSums.h"
 #include "model/Cp932.h"
 #include "model/Host.h"
 #include "model/Report.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CentredSums.h"
 #include "model/Numbers.h"
 #include "model/Workbook.h"
 #include "stats/OneWayAnova.h"
