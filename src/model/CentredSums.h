@@ -115,4 +115,54 @@ inline bool DifferenceVanishes(double difference, double magnitude) {
   return !(std::fabs(difference) > RoundingUnit(magnitude));
 }
 
+// Whether values with these centred sums are well conditioned: their spread
+// is not tiny beside their size. The one-pass form Σx² − (Σx)²/n, which the
+// reports have always been computed with, errs by some units of a double's
+// last place of Σx², that is by about ε·Σx²/SS of the sum SS it yields. With
+// Σx² ≤ K·SS and K = 1e6 (for one column: n·mean² ≤ (K − 1)·SS, a mean within
+// about a thousand standard deviations of zero) at least ten of the sixteen
+// digits survive, four more than any report prints, and the analyses keep
+// that arithmetic so that their reports stay what they have always been.
+// Beyond it they take the sums about the mean. Values with no spread at all
+// are never well conditioned: only the centred sums give them an exact zero.
+inline constexpr double kOnePassLimit = 1e6;
+
+// `aboutZero` is Σx² of the values an analysis sums, `aboutMean` the sum of
+// squares about the mean (or the error term) that the one-pass form would
+// have to recover from it.
+inline bool WellConditioned(double aboutZero, double aboutMean) {
+  return aboutMean > 0 && aboutZero <= kOnePassLimit * aboutMean;
+}
+
+// Σx², recovered from the centred sums; near enough for the decision.
+inline double SquaresAboutZero(const CentredSums& s) { return s.Squares + s.Count * s.Mean() * s.Mean(); }
+
+inline bool WellConditioned(const CentredSums& s) { return WellConditioned(SquaresAboutZero(s), s.Squares); }
+
+inline bool WellConditioned(const CentredPairs& p) { return WellConditioned(p.X) && WellConditioned(p.Y); }
+
+// The same decision for an analysis that pools the scatter of several groups
+// (columns, cells) into one error term. Every group with a spread of its own
+// has to be well conditioned, and so has the whole data beside the error
+// term, which the one-pass form recovers from their Σx². A group without
+// spread (three equal counts, say) brings no scatter of its own to recover
+// and is judged with the whole alone.
+class PooledCondition {
+ public:
+  void Add(const CentredSums& group) {
+    aboutZero_ += SquaresAboutZero(group);
+    if (group.Squares > 0 && !WellConditioned(group)) groupsHold_ = false;
+  }
+  bool HoldsWith(double error) const { return groupsHold_ && WellConditioned(aboutZero_, error); }
+
+ private:
+  double aboutZero_ = 0;
+  bool groupsHold_ = true;
+};
+
+// Which sums an analysis of variance takes: the ones the decision above
+// chooses, or always those about the mean (to measure and test them on any
+// data).
+enum class SumsForm { Chosen, Centred };
+
 }  // namespace dalvora

@@ -181,18 +181,26 @@ CentredSums Workbook::ColumnCentred(int col) const {
   });
 }
 
-// The standard deviations take the squared deviations about the mean, not
-// S2 - S1 * S1 / n, which loses every digit the scatter lives in when the
-// values share their leading digits.
+// Well-conditioned columns keep the one-pass S2 - S1 * S1 / n their
+// standard deviations have always had. Otherwise the squared deviations are
+// taken about the mean: the one-pass form loses every digit the scatter lives
+// in when the values share their leading digits.
+double Workbook::OnePassSquares(int col, int n) const {
+  double s1 = ColumnSum(col), s2 = ColumnPowerSum(col, 2);
+  return s2 - s1 * s1 / n;
+}
+
 double Workbook::ColumnSdN(int col) const {
   const CentredSums s = ColumnCentred(col);
   if (s.Count == 0) return 0.0;
+  if (WellConditioned(s)) return SqrtOfRemainder(OnePassSquares(col, s.Count) / s.Count);
   return std::sqrt(s.Squares / s.Count);
 }
 
 double Workbook::ColumnSd(int col) const {
   const CentredSums s = ColumnCentred(col);
   if (s.Count < 2) return 0.0;
+  if (WellConditioned(s)) return SqrtOfRemainder(OnePassSquares(col, s.Count) / (s.Count - 1));
   return std::sqrt(s.Squares / (s.Count - 1));
 }
 

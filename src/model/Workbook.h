@@ -96,6 +96,9 @@ class Workbook {
   double ColumnSem(int col) const;
   // Count, mean and sum of squared deviations, formed about the mean.
   CentredSums ColumnCentred(int col) const;
+  // The same sum in the one-pass form S2 - S1 * S1 / n over the column's n
+  // values, for well-conditioned columns.
+  double OnePassSquares(int col, int n) const;
   double ColumnMax(int col) const;
   double ColumnMin(int col) const;
   int ColumnArgMax(int col) const;

@@ -5,6 +5,13 @@ namespace dalvora {
 
 class ResultText;
 
+// Whether an error sum of squares is zero for all purposes: not above the
+// rounding left over from the sums `magnitude` it was computed from.
+inline bool AnovaErrorVanishes(double se, double magnitude) { return !(se > 1e-12 * magnitude); }
+
+// A sum of squares that can only fall below zero by rounding.
+inline double NonNegative(double ss) { return ss > 0 ? ss : 0; }
+
 inline constexpr const char* kAnovaZeroError =
     "誤差変動が０のため、分散比を計算できません。";
 inline constexpr const char* kAnovaHeader =

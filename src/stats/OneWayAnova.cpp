@@ -42,6 +42,89 @@ double WeightedSquares(const std::vector<AnovaGroup>& groups, const std::vector<
   return s > 0 ? s : 0;
 }
 
+// ST, SA and SE about the means, from the values less one shift common to
+// the whole analysis (the first value of the first group): a group's mean
+// enters as its offset from that shift. Returns whether SE is zero to the
+// precision the values carry.
+bool CentredTerms(const Workbook& wb, OneWayResult& r) {
+  const int k = static_cast<int>(r.Groups.size());
+  const double shift = r.Groups[0].Spread.Shift;
+  const CentredSums all = CentreOf([&](auto&& f) {
+    for (const AnovaGroup& g : r.Groups)
+      for (int row = 1; row <= Workbook::kLastRow; ++row)
+        if (wb.Columns[g.Col].IsData(row)) f(wb.Columns[g.Col].Value(row));
+  });
+  std::vector<double> offsets;
+  double magnitude = 0;
+  for (AnovaGroup& g : r.Groups) {
+    g.Mean = g.Spread.Mean();
+    offsets.push_back((g.Spread.Shift - shift) + g.Spread.Offset);
+    magnitude = std::fmax(magnitude, g.Spread.Magnitude);
+  }
+  const double grand = all.Offset;
+  r.ST = all.Squares;
+  r.SA = WeightedSquares(r.Groups, offsets, grand);
+  r.SE = 0;
+  if (!r.Repeated) {
+    for (const AnovaGroup& g : r.Groups) r.SE += g.Spread.Squares;
+  } else {
+    // What is left of each value once its level and its subject are taken
+    // out; the subjects' own sum of squares is not shown.
+    for (int row = 1; row <= Workbook::kLastRow; ++row) {
+      if (!wb.Columns[r.Groups[0].Col].IsData(row)) continue;
+      double subject = 0;
+      for (const AnovaGroup& g : r.Groups) subject += wb.Columns[g.Col].Value(row) - shift;
+      subject /= k;
+      for (int j = 0; j < k; ++j) {
+        const double e = (wb.Columns[r.Groups[j].Col].Value(row) - shift) - offsets[j] - subject + grand;
+        r.SE += e * e;
+      }
+    }
+  }
+  return ScatterVanishes(r.SE, all.Count, magnitude);
+}
+
+// The same terms in the one-pass form the reports have always had, for
+// well-conditioned data: Σx² less the correction term (Σx)²/n, and the
+// like. Returns whether SE is lost in the rounding of Σx².
+bool OnePassTerms(const Workbook& wb, OneWayResult& r) {
+  const int k = static_cast<int>(r.Groups.size());
+  double t = 0, sumSquares = 0;
+  for (AnovaGroup& g : r.Groups) {
+    g.Mean = wb.ColumnMean(g.Col);
+    t += wb.ColumnSum(g.Col);
+    sumSquares += wb.ColumnPowerSum(g.Col, 2);
+  }
+  const int n = r.Total;
+  const double ct = t * t / n;
+  r.ST = NonNegative(sumSquares - ct);
+  if (!r.Repeated) {
+    double between = 0;
+    for (const AnovaGroup& g : r.Groups) {
+      const double sum = wb.ColumnSum(g.Col);
+      between += sum * sum / g.Count;
+    }
+    r.SA = NonNegative(between - ct);
+    r.SE = r.ST - r.SA;
+  } else {
+    double between = 0, subjects = 0;
+    for (const AnovaGroup& g : r.Groups) {
+      const double sum = wb.ColumnSum(g.Col);
+      between += sum * sum;
+    }
+    for (int row = 1; row <= Workbook::kLastRow; ++row) {
+      double rowSum = 0;
+      for (const AnovaGroup& g : r.Groups)
+        if (wb.Columns[g.Col].IsData(row)) rowSum += wb.Columns[g.Col].Value(row);
+      subjects += rowSum * rowSum;
+    }
+    r.SA = NonNegative(between / r.GroupSize - ct);
+    const double ssSubjects = NonNegative(subjects / k - ct);
+    r.SE = sumSquares - ct - r.SA - ssSubjects;
+  }
+  return AnovaErrorVanishes(r.SE, sumSquares);
+}
+
 // Rows hold values in all group columns or in none.
 bool Corresponding(const Workbook& wb, const std::vector<AnovaGroup>& groups) {
   for (int r = 1; r <= Workbook::kLastRow; ++r) {
@@ -55,7 +138,7 @@ bool Corresponding(const Workbook& wb, const std::vector<AnovaGroup>& groups) {
 
 }  // namespace
 
-OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings) {
+OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings, SumsForm form) {
   OneWayResult r;
   r.Repeated = settings.Factorial != 1 && settings.Repeated == 1;
   for (int c = 1; c <= Workbook::kLastCol; ++c) {
@@ -65,7 +148,6 @@ OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings) {
     g.Label = wb.Columns[c].CellText(0);
     g.Spread = wb.ColumnCentred(c);
     g.Count = g.Spread.Count;
-    g.Mean = g.Spread.Mean();
     r.Groups.push_back(g);
   }
   const int k = static_cast<int>(r.Groups.size());
@@ -88,52 +170,25 @@ OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings) {
       return r;
     }
 
-  // Every sum of squares is formed about a mean, from the values less one
-  // shift common to the whole analysis (the first value of the first group);
-  // a group's mean enters as its offset from that shift.
-  const double shift = r.Groups[0].Spread.Shift;
-  const CentredSums all = CentreOf([&](auto&& f) {
-    for (const AnovaGroup& g : r.Groups)
-      for (int row = 1; row <= Workbook::kLastRow; ++row)
-        if (wb.Columns[g.Col].IsData(row)) f(wb.Columns[g.Col].Value(row));
-  });
-  std::vector<double> offsets;
-  double magnitude = 0;
-  for (const AnovaGroup& g : r.Groups) {
-    offsets.push_back((g.Spread.Shift - shift) + g.Spread.Offset);
-    magnitude = std::fmax(magnitude, g.Spread.Magnitude);
-  }
-  const int n = all.Count;
-  const double grand = all.Offset;
-  r.Total = n;
-  r.ST = all.Squares;
+  r.Total = 0;
+  for (const AnovaGroup& g : r.Groups) r.Total += g.Count;
+  const int n = r.Total;
   r.DfA = k - 1;
   if (!r.Repeated) {
-    r.SA = WeightedSquares(r.Groups, offsets, grand);
-    for (const AnovaGroup& g : r.Groups) r.SE += g.Spread.Squares;
     r.DfE = n - k;
   } else {
     r.GroupSize = n / k;
-    r.SA = WeightedSquares(r.Groups, offsets, grand);
-    // What is left of each value once its level and its subject are taken
-    // out; the subjects' own sum of squares is not shown.
-    for (int row = 1; row <= Workbook::kLastRow; ++row) {
-      if (!wb.Columns[r.Groups[0].Col].IsData(row)) continue;
-      double subject = 0;
-      for (const AnovaGroup& g : r.Groups) subject += wb.Columns[g.Col].Value(row) - shift;
-      subject /= k;
-      for (int j = 0; j < k; ++j) {
-        const double e = (wb.Columns[r.Groups[j].Col].Value(row) - shift) - offsets[j] - subject + grand;
-        r.SE += e * e;
-      }
-    }
     r.DfE = (k - 1) * (r.GroupSize - 1);
   }
+  bool errorVanishes = CentredTerms(wb, r);
+  PooledCondition condition;
+  for (const AnovaGroup& g : r.Groups) condition.Add(g.Spread);
+  if (form == SumsForm::Chosen && condition.HoldsWith(r.SE)) errorVanishes = OnePassTerms(wb, r);
   if (r.DfE <= 0) {
     r.Refusal = "データが少なすぎます。";
     return r;
   }
-  if ((!r.Repeated && AllConstant(wb, r.Groups)) || ScatterVanishes(r.SE, n, magnitude)) {
+  if ((!r.Repeated && AllConstant(wb, r.Groups)) || errorVanishes) {
     r.Refusal = kAnovaZeroError;
     return r;
   }

@@ -33,7 +33,9 @@ struct OneWayResult {
   std::vector<ComparisonSection> Comparisons;  // only when P < 0.05
 };
 
-OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings);
+// Well-conditioned groups keep the one-pass sums the reports have always
+// had; `form` can insist on the sums about the means.
+OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings, SumsForm form = SumsForm::Chosen);
 void WriteOneWay(ResultText& out, const OneWayResult& r);
 
 }  // namespace dalvora

@@ -47,8 +47,10 @@ struct RepResult {
 
 // The range checks only, which come before the dialog; empty when they pass.
 std::string CheckNoRepRange(const Workbook& wb);
-NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings);
-RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings);
+// Well-conditioned tables keep the one-pass sums the reports have always
+// had; `form` can insist on the sums about the means.
+NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings, SumsForm form = SumsForm::Chosen);
+RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings, SumsForm form = SumsForm::Chosen);
 void WriteNoRep(ResultText& out, const NoRepResult& r);
 void WriteRep(ResultText& out, const RepResult& r);
 

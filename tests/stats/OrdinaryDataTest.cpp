@@ -3,6 +3,7 @@
 // every sum the analyses print agrees with the same sum in long double, and
 // prints the same digits, but where the exact value lies on a half of the
 // last printed digit (there any computation in doubles may print either).
+// The one-pass sums the analyses keep on such data print the same digits.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,16 +81,24 @@ struct Agreement {
       for (Long x : Values(wb, c)) ++Count, Magnitude = std::fmax(Magnitude, std::fabs(x));
   }
 
+  // Whether the sums checked are those about the mean; otherwise they are
+  // the ones the analysis chose, on these data the one-pass form.
+  bool Centred = true;
+
   // `computed` is as close to `reference` as doubles allow: a few units of
   // its own last place, plus what means known to a few units of the data's
   // last place bring to a sum of squares of deviations from them (the one
-  // pass form loses about Count * Magnitude² units instead). And it prints
-  // the same with `decimals` unless `reference` lies on a half.
+  // pass form loses about Count * Magnitude² units instead, so it is held
+  // to the printing alone). And it prints the same with `decimals` unless
+  // `reference` lies on a half.
   void Check(double computed, Long reference, int decimals, const std::string& what) {
     const Long unit = 16 * std::numeric_limits<double>::epsilon();
     const Long error = std::fabs(computed - reference);
     const Long allowed = unit * (std::fabs(reference) + 2 * std::sqrt(Count * std::fabs(reference)) * Magnitude);
-    EXPECT_LE(error, allowed) << what << " computed " << computed << " reference " << static_cast<double>(reference);
+    if (Centred) {
+      EXPECT_LE(error, allowed) << what << " computed " << computed << " reference "
+                                << static_cast<double>(reference);
+    }
     const Long digit = std::pow(10.0L, -decimals);
     const Long fraction = reference / digit - std::floor(reference / digit);
     if (std::fabs(fraction - 0.5L) < 1e-9L * std::fabs(reference / digit)) {
@@ -144,63 +153,66 @@ TEST(OrdinaryData, AnalysisOfVarianceSumsAgreeWithLongDouble) {
     Long sa = 0, se = 0;
     for (const auto& g : groups) sa += g.size() * Sq(Mean(g) - grand), se += Squares(g);
 
-    OneWaySettings factorial;
-    const OneWayResult one = ComputeOneWay(wb, factorial);
-    ASSERT_TRUE(one.Refusal.empty()) << set;
-    agree.Check(one.ST, Squares(all), 3, "ST");
-    agree.Check(one.SA, sa, 3, "SA");
-    agree.Check(one.SE, se, 3, "SE");
+    for (const SumsForm form : {SumsForm::Centred, SumsForm::Chosen}) {
+      agree.Centred = form == SumsForm::Centred;
+      OneWaySettings factorial;
+      const OneWayResult one = ComputeOneWay(wb, factorial, form);
+      ASSERT_TRUE(one.Refusal.empty()) << set;
+      agree.Check(one.ST, Squares(all), 3, "ST");
+      agree.Check(one.SA, sa, 3, "SA");
+      agree.Check(one.SE, se, 3, "SE");
 
-    if (balanced) {
-      // Repeated measures: the residual once levels and subjects are out.
-      OneWaySettings repeated;
-      repeated.Factorial = 0;
-      repeated.Repeated = 1;
-      const OneWayResult rm = ComputeOneWay(wb, repeated);
-      ASSERT_TRUE(rm.Refusal.empty()) << set;
-      Long residual = 0;
-      for (int r = 0; r < rows; ++r) {
-        Long subject = 0;
-        for (const auto& g : groups) subject += g[r];
-        subject /= k;
-        for (const auto& g : groups) residual += Sq(g[r] - Mean(g) - subject + grand);
+      if (balanced) {
+        // Repeated measures: the residual once levels and subjects are out.
+        OneWaySettings repeated;
+        repeated.Factorial = 0;
+        repeated.Repeated = 1;
+        const OneWayResult rm = ComputeOneWay(wb, repeated, form);
+        ASSERT_TRUE(rm.Refusal.empty()) << set;
+        Long residual = 0;
+        for (int r = 0; r < rows; ++r) {
+          Long subject = 0;
+          for (const auto& g : groups) subject += g[r];
+          subject /= k;
+          for (const auto& g : groups) residual += Sq(g[r] - Mean(g) - subject + grand);
+        }
+        agree.Check(rm.SE, residual, 3, "repeated SE");
+
+        // The same values as a table without repetition: columns by rows.
+        wb.SetCurrentCell(1, 1);
+        wb.SetSelectionEnd(k, rows);
+        const NoRepResult table = ComputeNoRep(wb, CompareSettings{}, form);
+        ASSERT_TRUE(table.Refusal.empty()) << set;
+        Long sr = 0, sc = 0;
+        for (int r = 0; r < rows; ++r) {
+          Long m = 0;
+          for (const auto& g : groups) m += g[r];
+          sr += k * Sq(m / k - grand);
+        }
+        for (const auto& g : groups) sc += rows * Sq(Mean(g) - grand);
+        agree.Check(table.SR, sr, 3, "SR");
+        agree.Check(table.SC, sc, 3, "SC");
+        agree.Check(table.SE, residual, 3, "SE without repetition");
       }
-      agree.Check(rm.SE, residual, 3, "repeated SE");
 
-      // The same values as a table without repetition: columns by rows.
-      wb.SetCurrentCell(1, 1);
-      wb.SetSelectionEnd(k, rows);
-      const NoRepResult table = ComputeNoRep(wb, CompareSettings{});
-      ASSERT_TRUE(table.Refusal.empty()) << set;
-      Long sr = 0, sc = 0;
-      for (int r = 0; r < rows; ++r) {
-        Long m = 0;
-        for (const auto& g : groups) m += g[r];
-        sr += k * Sq(m / k - grand);
+      if (k >= 4) {
+        // Columns 1 to 4 as the 2 x 2 cells of a design with repetition.
+        wb.TwoFactorGrid[0][0] = 1;
+        wb.TwoFactorGrid[1][0] = 2;
+        wb.TwoFactorGrid[0][1] = 3;
+        wb.TwoFactorGrid[1][1] = 4;
+        const RepResult rep = ComputeRep(wb, CompareSettings{}, form);
+        ASSERT_TRUE(rep.Refusal.empty()) << set;
+        const Long m11 = Mean(groups[0]), m21 = Mean(groups[1]), m12 = Mean(groups[2]), m22 = Mean(groups[3]);
+        Long harmonic = 0;
+        for (int j = 0; j < 4; ++j) harmonic += 1.0L / groups[j].size();
+        const Long nh = 4 / harmonic, g = (m11 + m21 + m12 + m22) / 4;
+        agree.Check(rep.SA, nh * 2 * (Sq((m11 + m12) / 2 - g) + Sq((m21 + m22) / 2 - g)), 3, "SA with repetition");
+        agree.Check(rep.SB, nh * 2 * (Sq((m11 + m21) / 2 - g) + Sq((m12 + m22) / 2 - g)), 3, "SB with repetition");
+        agree.Check(rep.SAB, nh * 4 * Sq((m11 - m21 - m12 + m22) / 4), 3, "SAB");
+        agree.Check(rep.SE, Squares(groups[0]) + Squares(groups[1]) + Squares(groups[2]) + Squares(groups[3]), 3,
+                    "SE with repetition");
       }
-      for (const auto& g : groups) sc += rows * Sq(Mean(g) - grand);
-      agree.Check(table.SR, sr, 3, "SR");
-      agree.Check(table.SC, sc, 3, "SC");
-      agree.Check(table.SE, residual, 3, "SE without repetition");
-    }
-
-    if (k >= 4) {
-      // Columns 1 to 4 as the 2 x 2 cells of a design with repetition.
-      wb.TwoFactorGrid[0][0] = 1;
-      wb.TwoFactorGrid[1][0] = 2;
-      wb.TwoFactorGrid[0][1] = 3;
-      wb.TwoFactorGrid[1][1] = 4;
-      const RepResult rep = ComputeRep(wb, CompareSettings{});
-      ASSERT_TRUE(rep.Refusal.empty()) << set;
-      const Long m11 = Mean(groups[0]), m21 = Mean(groups[1]), m12 = Mean(groups[2]), m22 = Mean(groups[3]);
-      Long harmonic = 0;
-      for (int j = 0; j < 4; ++j) harmonic += 1.0L / groups[j].size();
-      const Long nh = 4 / harmonic, g = (m11 + m21 + m12 + m22) / 4;
-      agree.Check(rep.SA, nh * 2 * (Sq((m11 + m12) / 2 - g) + Sq((m21 + m22) / 2 - g)), 3, "SA with repetition");
-      agree.Check(rep.SB, nh * 2 * (Sq((m11 + m21) / 2 - g) + Sq((m12 + m22) / 2 - g)), 3, "SB with repetition");
-      agree.Check(rep.SAB, nh * 4 * Sq((m11 - m21 - m12 + m22) / 4), 3, "SAB");
-      agree.Check(rep.SE, Squares(groups[0]) + Squares(groups[1]) + Squares(groups[2]) + Squares(groups[3]), 3,
-                  "SE with repetition");
     }
   }
   RecordProperty("ties", agree.Ties);
