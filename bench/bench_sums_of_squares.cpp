@@ -3,7 +3,11 @@
 // whole one-way analysis with all three comparisons, both designs, beside
 // the sums alone in both forms. The first argument picks the design
 // (0 factorial, 1 repeated measures), the second the data (0 values such as
-// 12.7, 1 values such as 1000012.7).
+// 12.7, 1 values such as 1000012.7). The analyses form the centred sums
+// first and decide from them; well-conditioned data (the first sheet) then
+// take the one-pass sums as well, the others (the second) keep the centred
+// ones. The table alone also runs with the centred sums insisted on (third
+// argument 1), to show what the decision and the second form cost.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -49,9 +53,10 @@ void OneWayFullSheetTableOnly(benchmark::State& state) {
   OneWaySettings settings;
   settings.Factorial = state.range(0) == 0 ? 1 : 0;
   settings.Repeated = state.range(0) == 0 ? 0 : 1;
-  for (auto _ : state) benchmark::DoNotOptimize(ComputeOneWay(wb, settings));
+  const SumsForm form = state.range(2) == 0 ? SumsForm::Chosen : SumsForm::Centred;
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeOneWay(wb, settings, form));
 }
-BENCHMARK(OneWayFullSheetTableOnly)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneWayFullSheetTableOnly)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void TwoWayFullSheetWithoutRepetitionAllComparisons(benchmark::State& state) {
   Workbook wb = FullSheet(state.range(0));
@@ -61,7 +66,8 @@ void TwoWayFullSheetWithoutRepetitionAllComparisons(benchmark::State& state) {
 }
 BENCHMARK(TwoWayFullSheetWithoutRepetitionAllComparisons)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The sums of all 30 columns about their means, as the analyses now form them.
+// The sums of all 30 columns about their means, as the analyses form them
+// first (and keep on data whose spread is tiny beside their size).
 void ColumnSquaresAboutTheMean(benchmark::State& state) {
   const Workbook& wb = FullSheet(state.range(1));
   for (auto _ : state) {
@@ -72,7 +78,8 @@ void ColumnSquaresAboutTheMean(benchmark::State& state) {
 }
 BENCHMARK(ColumnSquaresAboutTheMean)->Args({0, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
 
-// The same by the one-pass form S2 - S1 * S1 / n, which they used to take.
+// The same by the one-pass form S2 - S1 * S1 / n, which well-conditioned
+// data keep.
 void ColumnSquaresOnePass(benchmark::State& state) {
   const Workbook& wb = FullSheet(state.range(1));
   for (auto _ : state) {
