@@ -148,6 +148,7 @@ OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings, S
     g.Label = wb.Columns[c].CellText(0);
     g.Spread = wb.ColumnCentred(c);
     g.Count = g.Spread.Count;
+    g.Mean = wb.ColumnMean(c);
     r.Groups.push_back(g);
   }
   const int k = static_cast<int>(r.Groups.size());
