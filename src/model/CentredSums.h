@@ -4,7 +4,10 @@
 // values differ in, and no square ever holds the leading digits they share.
 // The one-pass form Σx² − (Σx)²/n cancels those digits away and with them
 // everything the scatter lives in: weights near a kilogram in grams, times in
-// seconds since an epoch, concentrations on a large baseline.
+// seconds since an epoch, concentrations on a large baseline. Where the
+// spread is not tiny beside the size, though, the one-pass form keeps more
+// digits than any report prints, and the analyses keep it there so that
+// their reports stay what they have always been (WellConditioned below).
 #pragma once
 #include <cmath>
 #include <limits>

@@ -78,6 +78,41 @@ TEST(CentredSums, ScatterVanishesOnlyAtThePrecisionOfTheValues) {
     EXPECT_EQ(ScatterVanishes(100 * c.Rms * c.Rms, 100, c.Magnitude), c.Vanishes) << c.Rms << " " << c.Magnitude;
 }
 
+// Well conditioned: Σx² at most 1e6 times the sum of squares about the mean.
+TEST(CentredSums, WellConditionedWhileTheSpreadIsNotTinyBesideTheSize) {
+  struct Case {
+    std::vector<double> Values;
+    bool Well;
+  };
+  const Case cases[] = {
+      {{1, 2, 3}, true},
+      {{-12.5, 0.3, 7.25, 40}, true},
+      {{998, 1002}, true},   // Σx² = 2000008 ≤ 1e6 · 8
+      {{999, 1001}, false},  // Σx² = 2000002 > 1e6 · 2
+      {{1000000.1, 1000000.2, 1000000.3}, false},
+      {{5, 5, 5}, false},    // no spread at all
+      {{7}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WellConditioned(Of(c.Values)), c.Well) << c.Values.front();
+  EXPECT_TRUE(WellConditioned(CentredPairs{Of({1, 2, 3}), Of({4, 6, 5})}));
+  EXPECT_FALSE(WellConditioned(CentredPairs{Of({1, 2, 3}), Of({10000000.1, 10000000.2, 10000000.4})}));
+}
+
+// Pooled groups: each with a spread of its own, and the whole beside the
+// error term; a group of equal values is judged with the whole only.
+TEST(CentredSums, PooledConditionTakesEveryGroupAndTheErrorTerm) {
+  auto pooled = [](const std::vector<std::vector<double>>& groups, double error) {
+    PooledCondition condition;
+    for (const auto& g : groups) condition.Add(Of(g));
+    return condition.HoldsWith(error);
+  };
+  EXPECT_TRUE(pooled({{1, 2, 3}, {2, 4, 3}, {1, 1, 1}}, 4));
+  EXPECT_FALSE(pooled({{1, 2, 3}, {2, 4, 3}, {1000000000, 1000000000, 1000000000}}, 4));
+  EXPECT_FALSE(pooled({{1, 2, 3}, {1000000.1, 1000000.2, 1000000.3}}, 2.02));
+  EXPECT_FALSE(pooled({{1, 2, 3}, {2, 4, 3}}, 1e-9));  // the residual of a nearly additive table
+  EXPECT_FALSE(pooled({{1, 2, 3}, {2, 4, 3}}, 0));
+}
+
 TEST(CentredSums, WorkbookColumnsAndXYSkipNonDataCells) {
   auto wb = test::Sheet({{"x", "1", "", "ラベル", "3", "-", "5"}, {"y", "2", "9", "1", "4", "", "8"}});
   const CentredSums c = wb->ColumnCentred(1);
