@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "io/ResultsFile.h"
+#include "model/CentredSums.h"
 #include "model/Host.h"
 
 namespace dalvora {
@@ -153,6 +154,15 @@ double Workbook::SumXY() const {
   return sum;
 }
 
+CentredPairs Workbook::XYCentred() const {
+  const StatData& x = Columns[XCol];
+  const StatData& y = Columns[YCol];
+  return CentrePairsOf([&](auto&& f) {
+    for (int r = 1; r <= kLastRow; ++r)
+      if (x.IsData(r) && y.IsData(r)) f(x.Value(r), y.Value(r));
+  });
+}
+
 // --------------------------------------------------------------- aggregates
 
 int Workbook::ColumnCount(int col) const { return BlockCount(col, 1, col, kLastRow); }
@@ -166,18 +176,35 @@ double Workbook::ColumnMean(int col) const {
   return n == 0 ? 0.0 : ColumnSum(col) / n;
 }
 
-double Workbook::ColumnSdN(int col) const {
-  int n = ColumnCount(col);
-  if (n == 0) return 0.0;
+CentredSums Workbook::ColumnCentred(int col) const {
+  const StatData& c = Columns[col];
+  return CentreOf([&](auto&& f) {
+    for (int r = 1; r <= kLastRow; ++r)
+      if (c.IsData(r)) f(c.Value(r));
+  });
+}
+
+// Well-conditioned columns keep the one-pass S2 - S1 * S1 / n their
+// standard deviations have always had. Otherwise the squared deviations are
+// taken about the mean: the one-pass form loses every digit the scatter lives
+// in when the values share their leading digits.
+double Workbook::OnePassSquares(int col, int n) const {
   double s1 = ColumnSum(col), s2 = ColumnPowerSum(col, 2);
-  return SqrtOfRemainder((s2 - s1 * s1 / n) / n);
+  return s2 - s1 * s1 / n;
+}
+
+double Workbook::ColumnSdN(int col) const {
+  const CentredSums s = ColumnCentred(col);
+  if (s.Count == 0) return 0.0;
+  if (WellConditioned(s)) return SqrtOfRemainder(OnePassSquares(col, s.Count) / s.Count);
+  return std::sqrt(s.Squares / s.Count);
 }
 
 double Workbook::ColumnSd(int col) const {
-  int n = ColumnCount(col);
-  if (n < 2) return 0.0;
-  double s1 = ColumnSum(col), s2 = ColumnPowerSum(col, 2);
-  return SqrtOfRemainder((s2 - s1 * s1 / n) / (n - 1));
+  const CentredSums s = ColumnCentred(col);
+  if (s.Count < 2) return 0.0;
+  if (WellConditioned(s)) return SqrtOfRemainder(OnePassSquares(col, s.Count) / (s.Count - 1));
+  return std::sqrt(s.Squares / (s.Count - 1));
 }
 
 double Workbook::ColumnSem(int col) const {

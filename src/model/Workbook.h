@@ -12,6 +12,8 @@
 namespace dalvora {
 
 class Host;
+struct CentredPairs;
+struct CentredSums;
 
 enum ViewMode { kSheetView = 0, kResultView, kHistogramView, kScatterView, kGroupGraphView, kTwoFactorView };
 
@@ -83,6 +85,9 @@ class Workbook {
   bool XYPaired() const;
   bool GroupsBalanced() const;
   double SumXY() const;
+  // Means and sums of squares and cross-products about the means of the X
+  // and Y values, over the rows where both hold a value.
+  CentredPairs XYCentred() const;
 
   // --- aggregates over data cells of rows 1 to 300 ---
   int ColumnCount(int col) const;
@@ -92,6 +97,11 @@ class Workbook {
   double ColumnSdN(int col) const;
   double ColumnSd(int col) const;
   double ColumnSem(int col) const;
+  // Count, mean and sum of squared deviations, formed about the mean.
+  CentredSums ColumnCentred(int col) const;
+  // The same sum in the one-pass form S2 - S1 * S1 / n over the column's n
+  // values, for well-conditioned columns.
+  double OnePassSquares(int col, int n) const;
   double ColumnMax(int col) const;
   double ColumnMin(int col) const;
   int ColumnArgMax(int col) const;

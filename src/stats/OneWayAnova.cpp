@@ -27,6 +27,104 @@ std::vector<MeanOf> Means(const std::vector<AnovaGroup>& groups) {
   return means;
 }
 
+// Σ n_j (e_j - e)² over the groups, e_j a group's mean offset and e the
+// grand one, with the rounding left in e taken out again.
+double WeightedSquares(const std::vector<AnovaGroup>& groups, const std::vector<double>& offsets, double grand) {
+  double squares = 0, residue = 0;
+  int total = 0;
+  for (size_t j = 0; j < groups.size(); ++j) {
+    const double e = offsets[j] - grand;
+    squares += groups[j].Count * e * e;
+    residue += groups[j].Count * e;
+    total += groups[j].Count;
+  }
+  const double s = squares - residue * residue / total;
+  return s > 0 ? s : 0;
+}
+
+// ST, SA and SE about the means, from the values less one shift common to
+// the whole analysis (the first value of the first group): a group's mean
+// enters as its offset from that shift. Returns whether SE is zero to the
+// precision the values carry.
+bool CentredTerms(const Workbook& wb, OneWayResult& r) {
+  const int k = static_cast<int>(r.Groups.size());
+  const double shift = r.Groups[0].Spread.Shift;
+  const CentredSums all = CentreOf([&](auto&& f) {
+    for (const AnovaGroup& g : r.Groups)
+      for (int row = 1; row <= Workbook::kLastRow; ++row)
+        if (wb.Columns[g.Col].IsData(row)) f(wb.Columns[g.Col].Value(row));
+  });
+  std::vector<double> offsets;
+  double magnitude = 0;
+  for (AnovaGroup& g : r.Groups) {
+    g.Mean = g.Spread.Mean();
+    offsets.push_back((g.Spread.Shift - shift) + g.Spread.Offset);
+    magnitude = std::fmax(magnitude, g.Spread.Magnitude);
+  }
+  const double grand = all.Offset;
+  r.ST = all.Squares;
+  r.SA = WeightedSquares(r.Groups, offsets, grand);
+  r.SE = 0;
+  if (!r.Repeated) {
+    for (const AnovaGroup& g : r.Groups) r.SE += g.Spread.Squares;
+  } else {
+    // What is left of each value once its level and its subject are taken
+    // out; the subjects' own sum of squares is not shown.
+    for (int row = 1; row <= Workbook::kLastRow; ++row) {
+      if (!wb.Columns[r.Groups[0].Col].IsData(row)) continue;
+      double subject = 0;
+      for (const AnovaGroup& g : r.Groups) subject += wb.Columns[g.Col].Value(row) - shift;
+      subject /= k;
+      for (int j = 0; j < k; ++j) {
+        const double e = (wb.Columns[r.Groups[j].Col].Value(row) - shift) - offsets[j] - subject + grand;
+        r.SE += e * e;
+      }
+    }
+  }
+  return ScatterVanishes(r.SE, all.Count, magnitude);
+}
+
+// The same terms in the one-pass form the reports have always had, for
+// well-conditioned data: Σx² less the correction term (Σx)²/n, and the
+// like. Returns whether SE is lost in the rounding of Σx².
+bool OnePassTerms(const Workbook& wb, OneWayResult& r) {
+  const int k = static_cast<int>(r.Groups.size());
+  double t = 0, sumSquares = 0;
+  for (AnovaGroup& g : r.Groups) {
+    g.Mean = wb.ColumnMean(g.Col);
+    t += wb.ColumnSum(g.Col);
+    sumSquares += wb.ColumnPowerSum(g.Col, 2);
+  }
+  const int n = r.Total;
+  const double ct = t * t / n;
+  r.ST = NonNegative(sumSquares - ct);
+  if (!r.Repeated) {
+    double between = 0;
+    for (const AnovaGroup& g : r.Groups) {
+      const double sum = wb.ColumnSum(g.Col);
+      between += sum * sum / g.Count;
+    }
+    r.SA = NonNegative(between - ct);
+    r.SE = r.ST - r.SA;
+  } else {
+    double between = 0, subjects = 0;
+    for (const AnovaGroup& g : r.Groups) {
+      const double sum = wb.ColumnSum(g.Col);
+      between += sum * sum;
+    }
+    for (int row = 1; row <= Workbook::kLastRow; ++row) {
+      double rowSum = 0;
+      for (const AnovaGroup& g : r.Groups)
+        if (wb.Columns[g.Col].IsData(row)) rowSum += wb.Columns[g.Col].Value(row);
+      subjects += rowSum * rowSum;
+    }
+    r.SA = NonNegative(between / r.GroupSize - ct);
+    const double ssSubjects = NonNegative(subjects / k - ct);
+    r.SE = sumSquares - ct - r.SA - ssSubjects;
+  }
+  return AnovaErrorVanishes(r.SE, sumSquares);
+}
+
 // Rows hold values in all group columns or in none.
 bool Corresponding(const Workbook& wb, const std::vector<AnovaGroup>& groups) {
   for (int r = 1; r <= Workbook::kLastRow; ++r) {
@@ -40,7 +138,7 @@ bool Corresponding(const Workbook& wb, const std::vector<AnovaGroup>& groups) {
 
 }  // namespace
 
-OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings) {
+OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings, SumsForm form) {
   OneWayResult r;
   r.Repeated = settings.Factorial != 1 && settings.Repeated == 1;
   for (int c = 1; c <= Workbook::kLastCol; ++c) {
@@ -48,9 +146,8 @@ OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings) {
     AnovaGroup g;
     g.Col = c;
     g.Label = wb.Columns[c].CellText(0);
-    g.Count = wb.ColumnCount(c);
-    g.Sum = wb.ColumnSum(c);
-    g.SumSquares = wb.ColumnPowerSum(c, 2);
+    g.Spread = wb.ColumnCentred(c);
+    g.Count = g.Spread.Count;
     g.Mean = wb.ColumnMean(c);
     r.Groups.push_back(g);
   }
@@ -74,42 +171,25 @@ OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings) {
       return r;
     }
 
-  double t = 0, sumSquares = 0;
-  for (const AnovaGroup& g : r.Groups) {
-    r.Total += g.Count;
-    t += g.Sum;
-    sumSquares += g.SumSquares;
-  }
+  r.Total = 0;
+  for (const AnovaGroup& g : r.Groups) r.Total += g.Count;
   const int n = r.Total;
-  const double ct = t * t / n;
-  r.ST = NonNegative(sumSquares - ct);
   r.DfA = k - 1;
   if (!r.Repeated) {
-    double between = 0;
-    for (const AnovaGroup& g : r.Groups) between += g.Sum * g.Sum / g.Count;
-    r.SA = NonNegative(between - ct);
-    r.SE = r.ST - r.SA;
     r.DfE = n - k;
   } else {
     r.GroupSize = n / k;
-    double between = 0, subjects = 0;
-    for (const AnovaGroup& g : r.Groups) between += g.Sum * g.Sum;
-    for (int row = 1; row <= Workbook::kLastRow; ++row) {
-      double rowSum = 0;
-      for (const AnovaGroup& g : r.Groups)
-        if (wb.Columns[g.Col].IsData(row)) rowSum += wb.Columns[g.Col].Value(row);
-      subjects += rowSum * rowSum;
-    }
-    r.SA = NonNegative(between / r.GroupSize - ct);
-    const double ssSubjects = NonNegative(subjects / k - ct);
-    r.SE = sumSquares - ct - r.SA - ssSubjects;
     r.DfE = (k - 1) * (r.GroupSize - 1);
   }
+  bool errorVanishes = CentredTerms(wb, r);
+  PooledCondition condition;
+  for (const AnovaGroup& g : r.Groups) condition.Add(g.Spread);
+  if (form == SumsForm::Chosen && condition.HoldsWith(r.SE)) errorVanishes = OnePassTerms(wb, r);
   if (r.DfE <= 0) {
     r.Refusal = "データが少なすぎます。";
     return r;
   }
-  if ((!r.Repeated && AllConstant(wb, r.Groups)) || AnovaErrorVanishes(r.SE, sumSquares)) {
+  if ((!r.Repeated && AllConstant(wb, r.Groups)) || errorVanishes) {
     r.Refusal = kAnovaZeroError;
     return r;
   }

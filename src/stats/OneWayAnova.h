@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CentredSums.h"
 #include "model/ResultText.h"
 #include "model/Settings.h"
 #include "stats/MultipleComparison.h"
@@ -16,7 +17,8 @@ struct AnovaGroup {
   int Col = 0;
   std::string Label;  // CP932 caption of the column
   int Count = 0;
-  double Sum = 0, SumSquares = 0, Mean = 0;
+  double Mean = 0;
+  CentredSums Spread;  // the column's values about their mean
 };
 
 struct OneWayResult {
@@ -31,7 +33,9 @@ struct OneWayResult {
   std::vector<ComparisonSection> Comparisons;  // only when P < 0.05
 };
 
-OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings);
+// Well-conditioned groups keep the one-pass sums the reports have always
+// had; `form` can insist on the sums about the means.
+OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings, SumsForm form = SumsForm::Chosen);
 void WriteOneWay(ResultText& out, const OneWayResult& r);
 
 }  // namespace dalvora

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/CentredSums.h"
 #include "model/Cp932.h"
 #include "model/Host.h"
 #include "model/Report.h"
@@ -12,11 +13,31 @@
 
 namespace dalvora {
 
+namespace {
+
+// The one-pass sums the line and the correlation have always been computed
+// from, for well-conditioned X and Y.
+struct OnePassXY {
+  double N, Sx, Sy, Sxx, Syy, Sxy;
+};
+
+OnePassXY OnePassSumsOf(const Workbook& wb) {
+  return {static_cast<double>(wb.ColumnCount(wb.XCol)), wb.ColumnSum(wb.XCol),       wb.ColumnSum(wb.YCol),
+          wb.ColumnPowerSum(wb.XCol, 2),                wb.ColumnPowerSum(wb.YCol, 2), wb.SumXY()};
+}
+
+}  // namespace
+
+// Otherwise the sums of squares and of products are formed about the means,
+// so that a column such as 10000001 to 10000020 keeps every digit of its
+// spread.
 double RegressionSlope(const Workbook& wb) {
-  const double n = wb.ColumnCount(wb.XCol);
-  const double sx = wb.ColumnSum(wb.XCol), sy = wb.ColumnSum(wb.YCol);
-  const double sxx = wb.ColumnPowerSum(wb.XCol, 2), sxy = wb.SumXY();
-  return (sxy - sx * sy / n) / (sxx - sx * sx / n);
+  const CentredPairs p = wb.XYCentred();
+  if (WellConditioned(p)) {
+    const OnePassXY s = OnePassSumsOf(wb);
+    return (s.Sxy - s.Sx * s.Sy / s.N) / (s.Sxx - s.Sx * s.Sx / s.N);
+  }
+  return p.Products / p.X.Squares;
 }
 
 double RegressionIntercept(const Workbook& wb) {
@@ -24,11 +45,12 @@ double RegressionIntercept(const Workbook& wb) {
 }
 
 double CorrelationR(const Workbook& wb) {
-  const double n = wb.ColumnCount(wb.XCol);
-  const double sx = wb.ColumnSum(wb.XCol), sy = wb.ColumnSum(wb.YCol);
-  const double sxx = wb.ColumnPowerSum(wb.XCol, 2), syy = wb.ColumnPowerSum(wb.YCol, 2);
-  const double sxy = wb.SumXY();
-  return (sxy - sx * sy / n) / std::sqrt((sxx - sx * sx / n) * (syy - sy * sy / n));
+  const CentredPairs p = wb.XYCentred();
+  if (WellConditioned(p)) {
+    const OnePassXY s = OnePassSumsOf(wb);
+    return (s.Sxy - s.Sx * s.Sy / s.N) / std::sqrt((s.Sxx - s.Sx * s.Sx / s.N) * (s.Syy - s.Sy * s.Sy / s.N));
+  }
+  return p.Products / std::sqrt(p.X.Squares * p.Y.Squares);
 }
 
 double CorrelationP(double r, int n) {

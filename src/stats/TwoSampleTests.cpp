@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
+#include "model/CentredSums.h"
 #include "model/Cp932.h"
 #include "model/Host.h"
 #include "model/Report.h"
@@ -18,10 +20,6 @@ namespace {
 constexpr double kTwoSidedFactor = 2.8;
 constexpr double kOneSidedFactor = 2.485;
 
-// A remainder of sums of squares is taken as zero when it is lost in the
-// rounding of the sums it came from.
-bool Negligible(double remainder, double magnitude) { return remainder <= 1e-12 * magnitude; }
-
 ColumnSummary Summarize(const Workbook& wb, int col) {
   ColumnSummary s;
   s.Col = col;
@@ -33,13 +31,25 @@ ColumnSummary Summarize(const Workbook& wb, int col) {
   return s;
 }
 
+// A remainder of sums of squares is taken as zero when it is lost in the
+// rounding of the sums it came from (the one-pass arithmetic's own rule).
+bool Negligible(double remainder, double magnitude) { return remainder <= 1e-12 * magnitude; }
+
 // The unbiased variance, without going through the square root and back.
-double Variance(const Workbook& wb, int col) {
+double Variance(const CentredSums& s) { return s.Count < 2 ? 0 : s.Squares / (s.Count - 1); }
+
+// The same in the one-pass form, for well-conditioned columns.
+double OnePassVariance(const Workbook& wb, int col) {
   const int n = wb.ColumnCount(col);
   if (n < 2) return 0;
-  const double s1 = wb.ColumnSum(col), s2 = wb.ColumnPowerSum(col, 2);
-  const double v = (s2 - s1 * s1 / n) / (n - 1);
+  const double v = wb.OnePassSquares(col, n) / (n - 1);
   return v > 0 ? v : 0;
+}
+
+// The difference of two means, from their shifts and offsets: the shared
+// leading digits cancel exactly before the digits that differ are added.
+double MeanDifference(const CentredSums& x, const CentredSums& y) {
+  return (x.Shift - y.Shift) + (x.Offset - y.Offset);
 }
 
 bool Constant(const Workbook& wb, int col) { return wb.ColumnMax(col) == wb.ColumnMin(col); }
@@ -48,13 +58,104 @@ bool XYInRange(const Workbook& wb) {
   return ColumnValuesInRange(wb, wb.XCol) && ColumnValuesInRange(wb, wb.YCol);
 }
 
-// Sum of squared deviations from the column's mean, taken directly.
-double SquaredDeviations(const Workbook& wb, int col, double mean) {
-  double sum = 0;
-  const StatData& c = wb.Columns[col];
-  for (int r = 1; r <= Workbook::kLastRow; ++r)
-    if (c.IsData(r)) sum += (c.Value(r) - mean) * (c.Value(r) - mean);
-  return sum;
+// The differences x - y of the rows that hold a value in X, about their mean;
+// their Magnitude is that of the values they came from, whose precision the
+// differences carry.
+CentredSums Differences(const Workbook& wb) {
+  const StatData &x = wb.Columns[wb.XCol], &y = wb.Columns[wb.YCol];
+  double magnitude = 0;
+  CentredSums d = CentreOf([&](auto&& f) {
+    for (int row = 1; row <= Workbook::kLastRow; ++row)
+      if (x.IsData(row)) f(x.Value(row) - y.Value(row));
+  });
+  for (int row = 1; row <= Workbook::kLastRow; ++row)
+    if (x.IsData(row)) magnitude = std::fmax(magnitude, std::fmax(std::fabs(x.Value(row)), std::fabs(y.Value(row))));
+  d.Magnitude = magnitude;
+  return d;
+}
+
+// What the paired test needs of the differences x - y.
+struct DifferenceSpread {
+  double Mean = 0;
+  double Variance = 0;       // for t
+  double PowerVariance = 0;  // for the power block
+  bool Vanishes = false;     // no scatter to the precision the values carry
+};
+
+// From the sums of X and Y, as the paired test has always had it; the
+// variance of the power block from the differences about their mean.
+DifferenceSpread OnePassDifferences(const Workbook& wb, const TTestResult& r) {
+  DifferenceSpread s;
+  const int n = r.X.Count;
+  const double sx = wb.ColumnSum(wb.XCol), sy = wb.ColumnSum(wb.YCol);
+  const double sxx = wb.ColumnPowerSum(wb.XCol, 2), syy = wb.ColumnPowerSum(wb.YCol, 2);
+  const double sxy = wb.SumXY();
+  s.Variance = (sxx - 2 * sxy + syy - (sx - sy) * (sx - sy) / n) / (n - 1);
+  s.Mean = r.X.Mean - r.Y.Mean;
+  s.Vanishes = Negligible(s.Variance * (n - 1), sxx + syy);
+  const StatData &x = wb.Columns[wb.XCol], &y = wb.Columns[wb.YCol];
+  double ss = 0;
+  for (int row = 1; row <= Workbook::kLastRow; ++row)
+    if (x.IsData(row)) {
+      const double e = (x.Value(row) - y.Value(row)) - s.Mean;
+      ss += e * e;
+    }
+  s.PowerVariance = ss / (n - 1);
+  return s;
+}
+
+// From the differences themselves: from the sums of X and Y the variance is
+// a small remainder of large terms whenever the pairs vary much more than
+// their differences do.
+DifferenceSpread CentredDifferences(const CentredSums& diffs) {
+  DifferenceSpread s;
+  s.Mean = diffs.Mean();
+  s.Variance = diffs.Squares / (diffs.Count - 1);
+  s.PowerVariance = s.Variance;
+  s.Vanishes = ScatterVanishes(diffs.Squares, diffs.Count, diffs.Magnitude);
+  return s;
+}
+
+// What the unpaired test needs of its two columns.
+struct TwoColumnSpread {
+  double Vx = 0, Vy = 0;   // the unbiased variances
+  double Difference = 0;   // of the means, X less Y
+  double Pooled = 0;       // the pooled variance, for t
+  double PowerPooled = 0;  // the same, for the power block
+};
+
+// As the unpaired test has always had it: the pooled variance of t from the
+// power sums, that of the power block from the deviations about the means.
+TwoColumnSpread OnePassColumns(const Workbook& wb, const TTestResult& r) {
+  TwoColumnSpread s;
+  const int nx = r.X.Count, ny = r.Y.Count;
+  const double mx = r.X.Mean, my = r.Y.Mean;
+  s.Vx = OnePassVariance(wb, wb.XCol);
+  s.Vy = OnePassVariance(wb, wb.YCol);
+  s.Difference = mx - my;
+  s.Pooled = (wb.ColumnPowerSum(wb.XCol, 2) - nx * mx * mx + wb.ColumnPowerSum(wb.YCol, 2) - ny * my * my) /
+             (nx + ny - 2);
+  double deviations = 0;
+  for (const auto& [col, mean] : {std::pair{wb.XCol, mx}, std::pair{wb.YCol, my}}) {
+    double sum = 0;
+    const StatData& c = wb.Columns[col];
+    for (int row = 1; row <= Workbook::kLastRow; ++row)
+      if (c.IsData(row)) sum += (c.Value(row) - mean) * (c.Value(row) - mean);
+    deviations += sum;
+  }
+  s.PowerPooled = deviations / (nx + ny - 2);
+  return s;
+}
+
+// About each column's own mean, for both.
+TwoColumnSpread CentredColumns(const CentredSums& cx, const CentredSums& cy) {
+  TwoColumnSpread s;
+  s.Vx = Variance(cx);
+  s.Vy = Variance(cy);
+  s.Difference = MeanDifference(cx, cy);
+  s.Pooled = (cx.Squares + cy.Squares) / (cx.Count + cy.Count - 2);
+  s.PowerPooled = s.Pooled;
+  return s;
 }
 
 const char* const kEqualVariances =
@@ -147,7 +248,10 @@ FTestResult ComputeFTest(const Workbook& wb) {
     r.Refusal = kValueTooLarge;
     return r;
   }
-  const double vx = Variance(wb, wb.XCol), vy = Variance(wb, wb.YCol);
+  const CentredSums cx = wb.ColumnCentred(wb.XCol), cy = wb.ColumnCentred(wb.YCol);
+  const bool onePass = WellConditioned(cx) && WellConditioned(cy);
+  const double vx = onePass ? OnePassVariance(wb, wb.XCol) : Variance(cx);
+  const double vy = onePass ? OnePassVariance(wb, wb.YCol) : Variance(cy);
   if (Constant(wb, wb.YCol) || vy <= 0) {
     r.Refusal = "Ｙのデータがすべて同じ値で分散が０のため、分散比を計算できません。";
     return r;
@@ -169,12 +273,16 @@ TTestResult ComputePairedT(const Workbook& wb) {
   if (r.Refusal.empty() && !XYInRange(wb)) r.Refusal = kValueTooLarge;
   if (!r.Refusal.empty()) return r;
   const int n = r.X.Count;
-  const double sx = wb.ColumnSum(wb.XCol), sy = wb.ColumnSum(wb.YCol);
-  const double sxx = wb.ColumnPowerSum(wb.XCol, 2), syy = wb.ColumnPowerSum(wb.YCol, 2);
-  const double sxy = wb.SumXY();
-  double sd2 = (sxx - 2 * sxy + syy - (sx - sy) * (sx - sy) / n) / (n - 1);
-  const double d = r.X.Mean - r.Y.Mean;
-  if (Negligible(sd2 * (n - 1), sxx + syy)) {
+  // The one-pass form recovers the differences' sum of squares from
+  // Σx² + Σy², so that is what has to stay within reach of it.
+  const CentredSums diffs = Differences(wb);
+  const bool onePass = WellConditioned(
+      SquaresAboutZero(wb.ColumnCentred(wb.XCol)) + SquaresAboutZero(wb.ColumnCentred(wb.YCol)), diffs.Squares);
+  const DifferenceSpread spread = onePass ? OnePassDifferences(wb, r) : CentredDifferences(diffs);
+  double sd2 = spread.Variance;
+  // Means equal but for rounding are equal: t is then 0 and no power is shown.
+  const double d = DifferenceVanishes(spread.Mean, diffs.Magnitude) ? 0.0 : spread.Mean;
+  if (spread.Vanishes) {
     // Equal columns differ by nothing, which the test shows as t = 0; a
     // constant nonzero difference has no finite t.
     if (d != 0) {
@@ -190,14 +298,7 @@ TTestResult ComputePairedT(const Workbook& wb) {
   r.TwoSided = 2 * p;
   r.OneSided = p;
   if (d != 0) {
-    const StatData &x = wb.Columns[wb.XCol], &y = wb.Columns[wb.YCol];
-    double ss = 0;
-    for (int row = 1; row <= Workbook::kLastRow; ++row)
-      if (x.IsData(row)) {
-        const double e = (x.Value(row) - y.Value(row)) - d;
-        ss += e * e;
-      }
-    const double sdd = ss / (n - 1);
+    const double sdd = spread.PowerVariance;
     r.TwoSidedPower = PowerFor(2 * sdd * kTwoSidedFactor * kTwoSidedFactor / (d * d), n);
     r.OneSidedPower = PowerFor(2 * sdd * kOneSidedFactor * kOneSidedFactor / (d * d), n);
   }
@@ -217,42 +318,44 @@ TTestResult ComputeUnpairedT(const Workbook& wb) {
     r.Refusal = kValueTooLarge;
     return r;
   }
-  const double vx = Variance(wb, wb.XCol), vy = Variance(wb, wb.YCol);
+  const CentredSums cx = wb.ColumnCentred(wb.XCol), cy = wb.ColumnCentred(wb.YCol);
+  const TwoColumnSpread spread =
+      WellConditioned(cx) && WellConditioned(cy) ? OnePassColumns(wb, r) : CentredColumns(cx, cy);
+  const double vx = spread.Vx, vy = spread.Vy;
   if ((Constant(wb, wb.XCol) && Constant(wb, wb.YCol)) || (vx <= 0 && vy <= 0)) {
     r.Refusal = "Ｘ，Ｙともデータがすべて同じ値で分散が０のため、ｔ値を計算できません。";
     return r;
   }
-  const double mx = r.X.Mean, my = r.Y.Mean;
+  // Means equal but for rounding are equal: t is then 0 and no power is shown.
+  const double d =
+      DifferenceVanishes(spread.Difference, std::fmax(cx.Magnitude, cy.Magnitude)) ? 0.0 : spread.Difference;
   const double upper = FUpperPoint(nx - 1, ny - 1, 0.025);
   const double lower = 1 / FUpperPoint(ny - 1, nx - 1, 0.025);
   // A zero variance in Y makes the ratio infinite: unequal at once.
   const bool equal = vy > 0 && lower <= vx / vy && vx / vy <= upper;
   r.Welch = !equal;
   if (equal) {
-    const double pooled = (wb.ColumnPowerSum(wb.XCol, 2) - nx * mx * mx + wb.ColumnPowerSum(wb.YCol, 2) -
-                           ny * my * my) /
-                          (nx + ny - 2);
-    const double sp = SqrtOfRemainder(pooled);
-    r.T = sp > 0 ? AbsoluteValue(mx - my) / sp / std::sqrt(static_cast<double>(nx + ny) / (nx * ny)) : 0.0;
+    const double sp = SqrtOfRemainder(spread.Pooled);
+    r.T = sp > 0 ? AbsoluteValue(d) / sp / std::sqrt(static_cast<double>(nx + ny) / (nx * ny)) : 0.0;
     r.Df = nx + ny - 2;
     r.RawDf = r.Df;
   } else {
     const double ax = vx / nx, ay = vy / ny, m = ax + ay;
-    r.T = AbsoluteValue((mx - my) / std::sqrt(m));
+    r.T = AbsoluteValue(d / std::sqrt(m));
     r.RawDf = m * m / (ax * ax / (nx - 1) + ay * ay / (ny - 1));
     r.Df = RoundToNearest(r.RawDf);
   }
+  // AbsoluteValue keeps the sign of a zero, which would print as -0.000000.
+  if (r.T == 0) r.T = 0;
   const double p = StudentTUpperTail(r.Df, r.T);
   r.TwoSided = 2 * p;
   r.OneSided = p;
-  const double d = mx - my;
   if (d != 0) {
     const int total = nx + ny;
-    const double s2 =
-        (SquaredDeviations(wb, wb.XCol, mx) + SquaredDeviations(wb, wb.YCol, my)) / (total - 2);
-    const double spread = s2 * (static_cast<double>(total) / nx + static_cast<double>(total) / ny);
-    r.TwoSidedPower = PowerFor(spread * kTwoSidedFactor * kTwoSidedFactor / (d * d), total);
-    r.OneSidedPower = PowerFor(spread * kOneSidedFactor * kOneSidedFactor / (d * d), total);
+    const double s2 = spread.PowerPooled;
+    const double scatter = s2 * (static_cast<double>(total) / nx + static_cast<double>(total) / ny);
+    r.TwoSidedPower = PowerFor(scatter * kTwoSidedFactor * kTwoSidedFactor / (d * d), total);
+    r.OneSidedPower = PowerFor(scatter * kOneSidedFactor * kOneSidedFactor / (d * d), total);
   }
   return r;
 }

@@ -1,5 +1,8 @@
 #include "stats/TwoWayAnova.h"
 
+#include <cmath>
+
+#include "model/CentredSums.h"
 #include "model/Cp932.h"
 #include "model/Host.h"
 #include "model/Report.h"
@@ -26,6 +29,181 @@ bool HoldsValue(const Workbook& wb, int col, int row) {
 }
 
 bool IsSheetColumn(int entry) { return entry >= 1 && entry <= Workbook::kLastCol; }
+
+// The sums of squares of a table without repetition about the row, column
+// and grand means, from the values less the range's first value: the means
+// enter as offsets from it. Fills SR, SC and SE and the row and column
+// means; returns whether SE is zero to the precision the values carry.
+bool CentredNoRepTerms(const Workbook& wb, NoRepResult& r, std::vector<double>& rowMeans,
+                       std::vector<double>& colMeans) {
+  const int c = r.C2 - r.C1 + 1, rows = r.R2 - r.R1 + 1;
+  const double shift = wb.Columns[r.C1].Value(r.R1);
+  auto at = [&](int i, int j) { return wb.Columns[r.C1 + i].Value(r.R1 + j) - shift; };
+  std::vector<double> colOffsets(c, 0.0), rowOffsets(rows, 0.0);
+  double grand = 0, magnitude = 0;
+  for (int i = 0; i < c; ++i)
+    for (int j = 0; j < rows; ++j) {
+      colOffsets[i] += at(i, j);
+      rowOffsets[j] += at(i, j);
+      grand += at(i, j);
+      magnitude = std::fmax(magnitude, std::fabs(wb.Columns[r.C1 + i].Value(r.R1 + j)));
+    }
+  for (double& o : colOffsets) o /= rows;
+  for (double& o : rowOffsets) o /= c;
+  grand /= rows * c;
+  r.SR = r.SC = r.SE = 0;
+  for (double o : rowOffsets) r.SR += c * (o - grand) * (o - grand);
+  for (double o : colOffsets) r.SC += rows * (o - grand) * (o - grand);
+  for (int i = 0; i < c; ++i)
+    for (int j = 0; j < rows; ++j) {
+      const double e = at(i, j) - colOffsets[i] - rowOffsets[j] + grand;
+      r.SE += e * e;
+    }
+  for (int j = 0; j < rows; ++j) rowMeans[j] = shift + rowOffsets[j];
+  for (int i = 0; i < c; ++i) colMeans[i] = shift + colOffsets[i];
+  return ScatterVanishes(r.SE, rows * c, magnitude);
+}
+
+// The same in the one-pass form the reports have always had, for
+// well-conditioned tables; returns whether SE is lost in the rounding of Σx².
+bool OnePassNoRepTerms(const Workbook& wb, NoRepResult& r, std::vector<double>& rowMeans,
+                       std::vector<double>& colMeans) {
+  const int c = r.C2 - r.C1 + 1, rows = r.R2 - r.R1 + 1;
+  std::vector<double> colSums(c, 0.0), rowSums(rows, 0.0);
+  double t = 0, sumSquares = 0;
+  for (int i = 0; i < c; ++i)
+    for (int j = 0; j < rows; ++j) {
+      const double x = wb.Columns[r.C1 + i].Value(r.R1 + j);
+      colSums[i] += x;
+      rowSums[j] += x;
+      t += x;
+      sumSquares += x * x;
+    }
+  const double ct = t * t / (rows * c);
+  double rowSq = 0, colSq = 0;
+  for (double s : rowSums) rowSq += s * s;
+  for (double s : colSums) colSq += s * s;
+  r.SR = NonNegative(rowSq / c - ct);
+  r.SC = NonNegative(colSq / rows - ct);
+  r.SE = (sumSquares - ct) - r.SR - r.SC;
+  for (int j = 0; j < rows; ++j) rowMeans[j] = rowSums[j] / c;
+  for (int i = 0; i < c; ++i) colMeans[i] = colSums[i] / rows;
+  return AnovaErrorVanishes(r.SE, sumSquares);
+}
+
+// The number of values of level i of factor A (j < 0) or of level j of B.
+int LevelCount(const RepResult& r, int i, int j) {
+  int count = 0;
+  for (const RepCell& cell : r.Cells)
+    if (cell.A - 1 == i || cell.B - 1 == j) count += cell.Count;
+  return count;
+}
+
+// The terms of a table with repetition about the means: SE from the cells'
+// own squares, SA, SB and SAB from the cell means' offsets from the first
+// cell's shift, formed about their means. Fills the cell means and the
+// levels' means (all their values, weighted by the cell sizes); returns
+// whether SE is zero to the precision the values carry.
+bool CentredRepTerms(RepResult& r, std::vector<double>& meansA, std::vector<double>& meansB) {
+  const int a = r.A, b = r.B, cells = a * b;
+  const double nh = r.HarmonicSize;
+  auto at = [&](int i, int j) -> RepCell& { return r.Cells[j * a + i]; };
+  const double shift = r.Cells[0].Spread.Shift;
+  auto offset = [&](int i, int j) { return (at(i, j).Spread.Shift - shift) + at(i, j).Spread.Offset; };
+  r.SE = 0;
+  int total = 0;
+  double magnitude = 0;
+  for (RepCell& cell : r.Cells) {
+    cell.Mean = cell.Spread.Mean();
+    r.SE += cell.Spread.Squares;
+    total += cell.Count;
+    magnitude = std::fmax(magnitude, cell.Spread.Magnitude);
+  }
+  std::vector<double> rowOffsets(a, 0.0), colOffsets(b, 0.0);
+  double grand = 0;
+  for (int i = 0; i < a; ++i)
+    for (int j = 0; j < b; ++j) {
+      rowOffsets[i] += offset(i, j);
+      colOffsets[j] += offset(i, j);
+      grand += offset(i, j);
+    }
+  for (double& o : rowOffsets) o /= b;
+  for (double& o : colOffsets) o /= a;
+  grand /= cells;
+  double rowSq = 0, colSq = 0, cellSq = 0;
+  for (double o : rowOffsets) rowSq += (o - grand) * (o - grand);
+  for (double o : colOffsets) colSq += (o - grand) * (o - grand);
+  for (int i = 0; i < a; ++i)
+    for (int j = 0; j < b; ++j) {
+      const double e = offset(i, j) - rowOffsets[i] - colOffsets[j] + grand;
+      cellSq += e * e;
+    }
+  r.SA = nh * b * rowSq;
+  r.SB = nh * a * colSq;
+  r.SAB = nh * cellSq;
+  for (int i = 0; i < a; ++i) {
+    double sum = 0;
+    for (int j = 0; j < b; ++j) sum += at(i, j).Count * offset(i, j);
+    meansA[i] = shift + sum / LevelCount(r, i, -1);
+  }
+  for (int j = 0; j < b; ++j) {
+    double sum = 0;
+    for (int i = 0; i < a; ++i) sum += at(i, j).Count * offset(i, j);
+    meansB[j] = shift + sum / LevelCount(r, -1, j);
+  }
+  return ScatterVanishes(r.SE, total, magnitude);
+}
+
+// The same in the one-pass form the reports have always had, for
+// well-conditioned cells; returns whether SE is lost in the rounding of Σx².
+bool OnePassRepTerms(const Workbook& wb, RepResult& r, std::vector<double>& meansA, std::vector<double>& meansB) {
+  const int a = r.A, b = r.B, cells = a * b;
+  const double nh = r.HarmonicSize;
+  auto at = [&](int i, int j) -> const RepCell& { return r.Cells[j * a + i]; };
+  std::vector<double> sums;
+  double grand = 0, sumSquares = 0;
+  for (RepCell& cell : r.Cells) {
+    sums.push_back(wb.ColumnSum(cell.Col));
+    cell.Mean = sums.back() / cell.Count;
+    grand += cell.Mean;
+    sumSquares += wb.ColumnPowerSum(cell.Col, 2);
+  }
+  auto sum = [&](int i, int j) { return sums[j * a + i]; };
+  const double ct = nh * grand * grand / cells;
+  double rowSq = 0, colSq = 0, cellSq = 0;
+  for (int i = 0; i < a; ++i) {
+    double s = 0;
+    for (int j = 0; j < b; ++j) s += at(i, j).Mean;
+    rowSq += s * s;
+  }
+  for (int j = 0; j < b; ++j) {
+    double s = 0;
+    for (int i = 0; i < a; ++i) s += at(i, j).Mean;
+    colSq += s * s;
+  }
+  r.SE = 0;
+  for (size_t k = 0; k < r.Cells.size(); ++k) {
+    const RepCell& cell = r.Cells[k];
+    cellSq += cell.Mean * cell.Mean;
+    r.SE += wb.ColumnPowerSum(cell.Col, 2) - sums[k] * sums[k] / cell.Count;
+  }
+  r.SA = NonNegative(nh * rowSq / b - ct);
+  r.SB = NonNegative(nh * colSq / a - ct);
+  r.SAB = NonNegative(nh * cellSq - ct - r.SA - r.SB);
+  for (int i = 0; i < a; ++i) {
+    double s = 0;
+    int count = 0;
+    for (int j = 0; j < b; ++j) s += sum(i, j), count += at(i, j).Count;
+    meansA[i] = s / count;
+  }
+  for (int j = 0; j < b; ++j) {
+    double s = 0;
+    int count = 0;
+    for (int i = 0; i < a; ++i) s += sum(i, j), count += at(i, j).Count;
+    meansB[j] = s / count;
+  }
+  return AnovaErrorVanishes(r.SE, sumSquares);
+}
 
 template <typename R, typename Compute, typename Write>
 Outcome Report(Workbook& wb, Host& host, Compute compute, Write write) {
@@ -57,7 +235,7 @@ std::string CheckNoRepRange(const Workbook& wb) {
   return {};
 }
 
-NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings) {
+NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings, SumsForm form) {
   NoRepResult r;
   r.Refusal = CheckNoRepRange(wb);
   if (r.Refusal.empty() &&
@@ -69,24 +247,18 @@ NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings) {
   r.R1 = wb.CurrentRow;
   r.R2 = wb.SelEndRow;
   const int c = r.C2 - r.C1 + 1, rows = r.R2 - r.R1 + 1;
-  std::vector<double> colSums(c, 0.0), rowSums(rows, 0.0);
-  double t = 0, sumSquares = 0;
-  for (int i = 0; i < c; ++i)
-    for (int j = 0; j < rows; ++j) {
-      const double x = wb.Columns[r.C1 + i].Value(r.R1 + j);
-      colSums[i] += x;
-      rowSums[j] += x;
-      t += x;
-      sumSquares += x * x;
-    }
-  const double ct = t * t / (rows * c);
-  double rowSq = 0, colSq = 0;
-  for (double s : rowSums) rowSq += s * s;
-  for (double s : colSums) colSq += s * s;
-  r.SR = NonNegative(rowSq / c - ct);
-  r.SC = NonNegative(colSq / rows - ct);
-  r.SE = (sumSquares - ct) - r.SR - r.SC;
-  if (AnovaErrorVanishes(r.SE, sumSquares)) {
+  std::vector<double> rowMeans(rows), colMeans(c);
+  bool errorVanishes = CentredNoRepTerms(wb, r, rowMeans, colMeans);
+  PooledCondition condition;
+  for (int i = 0; i < c; ++i) {
+    const StatData& column = wb.Columns[r.C1 + i];
+    condition.Add(CentreOf([&](auto&& f) {
+      for (int j = r.R1; j <= r.R2; ++j) f(column.Value(j));
+    }));
+  }
+  if (form == SumsForm::Chosen && condition.HoldsWith(r.SE))
+    errorVanishes = OnePassNoRepTerms(wb, r, rowMeans, colMeans);
+  if (errorVanishes) {
     r.Refusal = kAnovaZeroError;
     return r;
   }
@@ -101,21 +273,21 @@ NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings) {
   r.PR = FUpperTail(r.DfR, r.DfE, r.FR);
   r.PC = FUpperTail(r.DfC, r.DfE, r.FC);
 
-  std::vector<MeanOf> rowMeans, colMeans;
-  for (int j = 0; j < rows; ++j) rowMeans.push_back({r.R1 + j, rowSums[j] / c, c});
-  for (int i = 0; i < c; ++i) colMeans.push_back({r.C1 + i, colSums[i] / rows, rows});
+  std::vector<MeanOf> rowLevels, colLevels;
+  for (int j = 0; j < rows; ++j) rowLevels.push_back({r.R1 + j, rowMeans[j], c});
+  for (int i = 0; i < c; ++i) colLevels.push_back({r.C1 + i, colMeans[i], rows});
   for (int m = 0; m < 3; ++m) {
     if (!Ticked(settings, m)) continue;
     if (r.PR < 0.05)
-      r.RowComparisons.push_back(CompareNoRep(kMethods[m], SectionForm::RowFactor, rowMeans, c, r.DfE, r.VE));
+      r.RowComparisons.push_back(CompareNoRep(kMethods[m], SectionForm::RowFactor, rowLevels, c, r.DfE, r.VE));
     if (r.PC < 0.05)
       r.ColumnComparisons.push_back(
-          CompareNoRep(kMethods[m], SectionForm::ColumnFactor, colMeans, rows, r.DfE, r.VE));
+          CompareNoRep(kMethods[m], SectionForm::ColumnFactor, colLevels, rows, r.DfE, r.VE));
   }
   return r;
 }
 
-RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings) {
+RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings, SumsForm form) {
   RepResult r;
   const auto& grid = wb.TwoFactorGrid;
   const int levels = Workbook::kLevels;
@@ -140,7 +312,7 @@ RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings) {
       }
   const int a = r.A, b = r.B, cells = a * b;
   int total = 0;
-  double reciprocal = 0, grand = 0, sumSquares = 0;
+  double reciprocal = 0;
   bool allConstant = true;
   for (int j = 0; j < b; ++j)
     for (int i = 0; i < a; ++i) {
@@ -148,40 +320,20 @@ RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings) {
       cell.A = i + 1;
       cell.B = j + 1;
       cell.Col = grid[i][j];
-      cell.Count = wb.ColumnCount(cell.Col);
-      cell.Sum = wb.ColumnSum(cell.Col);
-      cell.SumSquares = wb.ColumnPowerSum(cell.Col, 2);
-      cell.Mean = cell.Sum / cell.Count;
+      cell.Spread = wb.ColumnCentred(cell.Col);
+      cell.Count = cell.Spread.Count;
       if (wb.ColumnMax(cell.Col) != wb.ColumnMin(cell.Col)) allConstant = false;
       total += cell.Count;
       reciprocal += 1.0 / cell.Count;
-      grand += cell.Mean;
-      sumSquares += cell.SumSquares;
       r.Cells.push_back(cell);
     }
-  auto at = [&](int i, int j) -> const RepCell& { return r.Cells[j * a + i]; };
-  const double nh = cells / reciprocal;
-  r.HarmonicSize = nh;
-  const double ct = nh * grand * grand / cells;
-  double rowSq = 0, colSq = 0, cellSq = 0;
-  for (int i = 0; i < a; ++i) {
-    double s = 0;
-    for (int j = 0; j < b; ++j) s += at(i, j).Mean;
-    rowSq += s * s;
-  }
-  for (int j = 0; j < b; ++j) {
-    double s = 0;
-    for (int i = 0; i < a; ++i) s += at(i, j).Mean;
-    colSq += s * s;
-  }
-  for (const RepCell& cell : r.Cells) {
-    cellSq += cell.Mean * cell.Mean;
-    r.SE += cell.SumSquares - cell.Sum * cell.Sum / cell.Count;
-  }
-  r.SA = NonNegative(nh * rowSq / b - ct);
-  r.SB = NonNegative(nh * colSq / a - ct);
-  r.SAB = NonNegative(nh * cellSq - ct - r.SA - r.SB);
-  if (allConstant || AnovaErrorVanishes(r.SE, sumSquares)) {
+  r.HarmonicSize = cells / reciprocal;
+  std::vector<double> meansA(a), meansB(b);
+  bool errorVanishes = CentredRepTerms(r, meansA, meansB);
+  PooledCondition condition;
+  for (const RepCell& cell : r.Cells) condition.Add(cell.Spread);
+  if (form == SumsForm::Chosen && condition.HoldsWith(r.SE)) errorVanishes = OnePassRepTerms(wb, r, meansA, meansB);
+  if (allConstant || errorVanishes) {
     r.Refusal = kAnovaZeroError;
     return r;
   }
@@ -204,18 +356,8 @@ RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings) {
   r.PooledVE = (r.SE + r.SAB) / r.PooledDf;
 
   std::vector<MeanOf> levelsA, levelsB, cellMeans;
-  for (int i = 0; i < a; ++i) {
-    double sum = 0;
-    int count = 0;
-    for (int j = 0; j < b; ++j) sum += at(i, j).Sum, count += at(i, j).Count;
-    levelsA.push_back({i + 1, sum / count, count});
-  }
-  for (int j = 0; j < b; ++j) {
-    double sum = 0;
-    int count = 0;
-    for (int i = 0; i < a; ++i) sum += at(i, j).Sum, count += at(i, j).Count;
-    levelsB.push_back({j + 1, sum / count, count});
-  }
+  for (int i = 0; i < a; ++i) levelsA.push_back({i + 1, meansA[i], LevelCount(r, i, -1)});
+  for (int j = 0; j < b; ++j) levelsB.push_back({j + 1, meansB[j], LevelCount(r, -1, j)});
   for (const RepCell& cell : r.Cells) cellMeans.push_back({cell.Col, cell.Mean, cell.Count});
   for (int m = 0; m < 3; ++m) {
     if (!Ticked(settings, m)) continue;

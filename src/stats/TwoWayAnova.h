@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CentredSums.h"
 #include "model/ResultText.h"
 #include "model/Settings.h"
 #include "stats/MultipleComparison.h"
@@ -25,7 +26,8 @@ struct RepCell {
   int A = 0, B = 0;  // levels, from 1
   int Col = 0;       // sheet column
   int Count = 0;
-  double Sum = 0, SumSquares = 0, Mean = 0;
+  double Mean = 0;
+  CentredSums Spread;  // the cell's values about their mean
 };
 
 struct RepResult {
@@ -45,8 +47,10 @@ struct RepResult {
 
 // The range checks only, which come before the dialog; empty when they pass.
 std::string CheckNoRepRange(const Workbook& wb);
-NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings);
-RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings);
+// Well-conditioned tables keep the one-pass sums the reports have always
+// had; `form` can insist on the sums about the means.
+NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings, SumsForm form = SumsForm::Chosen);
+RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings, SumsForm form = SumsForm::Chosen);
 void WriteNoRep(ResultText& out, const NoRepResult& r);
 void WriteRep(ResultText& out, const RepResult& r);
 

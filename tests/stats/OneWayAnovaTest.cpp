@@ -280,6 +280,29 @@ TEST(OneWayAnova, JudgementOfEachOutcome) {
   }
 }
 
+TEST(OneWayAnova, WellConditionedDataKeepTheOnePassSumsAtAnExactTie) {
+  // Ordinary values whose total sum of squares is exactly 31.4055, a half of
+  // the last printed digit: the one-pass and the centred sums round it to
+  // different neighbours. Such data keep the one-pass arithmetic, so the
+  // report stays the one the program has always printed, 31.406.
+  auto wb = Sheet({{"c0", "-0.4", "2.3", "-0.1", "-0.0"},
+                   {"c1", "2.3", "2.0", "2.1", "0.3"},
+                   {"c2", "2.9", "3.1", "2.3", "2.9"},
+                   {"c3", "2.1", "1.4", "1.8", "2.4"},
+                   {"c4", "0.9", "2.8", "-1.4", "0.6"}});
+  for (int c = 1; c <= 5; ++c) wb->GroupFlags[c] = 1;
+  EXPECT_NE(ComputeOneWay(*wb, OneWaySettings{}).ST, ComputeOneWay(*wb, OneWaySettings{}, SumsForm::Centred).ST);
+  ScriptedHost host;
+  ASSERT_EQ(Run109(*wb, host, [](OneWaySettings&) {}), Outcome::Reported);
+  EXPECT_REPORT(wb->Results.View(),
+                "<<< 一元配置---Factorial >>>\r\n選択されたデータ\r\n"
+                "第1列:c0\r\n第2列:c1\r\n第3列:c2\r\n第4列:c3\r\n第5列:c4\r\n\r\n" + kHeader +
+                    "全体変動\tS=31.406\t19\r\n"
+                    "因子間変動\tSA=14.413\t4\tVA=  3.60\tFA= 3.181*\tp=0.0444\r\n"
+                    "誤差変動\tSE=16.992\t15\tVE= 1.133\r\n\r\n"
+                    "有意水準5%有意差あり 1%有意差なし\r\n\r\n");
+}
+
 TEST(OneWayAnova, CancelledDialogDoesNothing) {
   auto wb = UnequalGroups();
   ScriptedHost host;  // no dialog script: the dialog is cancelled

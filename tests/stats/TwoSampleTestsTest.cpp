@@ -386,3 +386,30 @@ TEST(PowerFor, ReachedIncludesEqualityAndThePrintedSizeSuffices) {
 
 }  // namespace
 }  // namespace dalvora
+
+namespace dalvora {
+namespace {
+
+// Means that are equal in decimals may differ by a rounding step in doubles
+// (0.1 + 0.2 + 0.3 is not 0.3 + 0.2 + 0.1 there): the means count as equal,
+// t prints as a plain zero and no required sample size of 10^33 appears.
+TEST(TwoSampleTests, MeansEqualButForRoundingShowNoPower) {
+  const std::vector<test::ColumnTexts> sheets[] = {
+      {{"x", "0.1", "0.2", "0.3"}, {"y", "0.3", "0.2", "0.1"}},
+      {{"x", "0.1", "0.2", "0.3", "0.7", "0.6"}, {"y", "0.3", "0.2", "0.1", "0.6", "0.7"}},
+  };
+  for (const auto& sheet : sheets)
+    for (int id : {107, 108}) {
+      CommandRun run = RunOn(id, sheet);
+      ASSERT_EQ(run.Result, Outcome::Reported) << id;
+      const std::string report = Utf8(run.Wb->Results);
+      const int n = static_cast<int>(sheet[0].size()) - 1;
+      EXPECT_FALSE(Contains(report, "検出力")) << id << "\n" << report;
+      EXPECT_FALSE(Contains(report, "-0.000000")) << id << "\n" << report;
+      EXPECT_TRUE(Contains(report, "0.000000\t" + std::to_string(id == 107 ? n - 1 : 2 * n - 2) + "\t\tp=1.0000\r\n"))
+          << id << "\n" << report;
+    }
+}
+
+}  // namespace
+}  // namespace dalvora
