@@ -70,8 +70,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Japanese of the rest of the program, so they are needed as much as the font.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho, qt6-translations-l10n")
 # Without the Wayland plugin Qt runs a Wayland session's window through
-# XWayland: that works, so the plugin is only recommended.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# XWayland: that works, so the plugin is only recommended. The Gothic face is
+# a choice for figures, which fall back to Mincho without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-ipafont-gothic")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION "Dalvora is a desktop statistics package with a Japanese user interface for
 the small data sets of experiments: a data sheet of 30 columns by 300 rows,
