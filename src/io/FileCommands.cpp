@@ -45,7 +45,10 @@ bool MayReplaceForcedName(Host& host, const std::string& path) {
 
 bool Load(Workbook& wb, Host& host, const std::string& path) {
   if (!LoadFile(wb, host, path)) return false;
+  // A workbook repaired on reading differs from its file already.
+  const bool repaired = wb.Modified;
   wb.History.Clear(wb);
+  if (repaired) wb.History.ForgetSavedState();
   host.Repaint(Pane::All);
   return true;
 }

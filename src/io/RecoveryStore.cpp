@@ -53,6 +53,31 @@ bool EndsWith(const std::string& s, const char* tail) {
   return s.size() > n && s.compare(s.size() - n, n, tail) == 0;
 }
 
+// A file name may hold any byte but NUL, a line feed included; the info
+// file keeps one value a line, so backslash and line feed are escaped.
+std::string EscapedValue(const std::string& value) {
+  std::string out;
+  for (char c : value) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+std::string UnescapedValue(const std::string& value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      ++i;
+      out += value[i] == 'n' ? '\n' : value[i];
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
+}
+
 std::string InfoValue(const std::string& info, const char* key) {
   const std::string prefix = std::string(key) + "=";
   size_t pos = 0;
@@ -60,7 +85,7 @@ std::string InfoValue(const std::string& info, const char* key) {
     size_t end = info.find('\n', pos);
     if (end == std::string::npos) end = info.size();
     if (info.compare(pos, prefix.size(), prefix) == 0)
-      return info.substr(pos + prefix.size(), end - pos - prefix.size());
+      return UnescapedValue(info.substr(pos + prefix.size(), end - pos - prefix.size()));
     pos = end + 1;
   }
   return "";
@@ -106,7 +131,7 @@ std::string RecoveryStore::CopyPath() const { return FileOf(id_, kCopyExt); }
 std::string RecoveryStore::CopyBytes(const Workbook& wb) { return DataFileBytes(wb); }
 
 std::string RecoveryStore::InfoBytes(const Workbook& wb) {
-  return "name=" + (wb.Untitled ? std::string() : wb.FileName) + "\n";
+  return "name=" + EscapedValue(wb.Untitled ? std::string() : wb.FileName) + "\n";
 }
 
 bool RecoveryStore::TakeOwnLock(std::string& reason) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +78,10 @@ bool WriteAll(int fd, std::string_view bytes, int& err) {
   return true;
 }
 
+// One save at a time: the signal handler knows a single temporary file, and
+// recovery copies are written from a worker thread while the user may save.
+std::mutex g_oneSaveAtATime;
+
 }  // namespace
 
 void InjectWriteFailureAfter(long bytes) { g_failAfter = bytes; }
@@ -107,6 +112,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (!reason.empty()) return false;
   }
 
+  std::lock_guard<std::mutex> saving(g_oneSaveAtATime);
   RemoveStaleTempFiles(folder, base);
   std::string temp = TempFileTemplate(folder, base);
   int fd = mkostemp(temp.data(), O_CLOEXEC);

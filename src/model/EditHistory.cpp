@@ -115,6 +115,18 @@ size_t ReadCell(const std::string& in, size_t pos, StatData& column, int row) {
   return pos;
 }
 
+// The results on both sides of an edit that changed them (clearing them).
+// Analyses write the results outside the history, so undo and redo change
+// them only while they are what the step left: a report written since is
+// newer work and stays.
+struct ResultsChange {
+  ResultText Before, After;
+};
+
+bool SameResults(const ResultText& a, const ResultText& b) {
+  return a.View() == b.View() && a.Truncated() == b.Truncated();
+}
+
 }  // namespace
 
 struct EditHistory::Step {
@@ -123,7 +135,7 @@ struct EditHistory::Step {
   std::vector<uint16_t> Cells;  // column * 301 + row
   std::string Texts;            // the cells in that order, as AppendCell writes them
   std::unique_ptr<Designs> Design;
-  std::unique_ptr<ResultText> Results;
+  std::unique_ptr<ResultsChange> Results;
 };
 
 struct EditHistory::Pending {
@@ -192,8 +204,8 @@ void EditHistory::Commit(Workbook& wb) {
   Designs now;
   now.Take(wb);
   if (!(now == p.Design)) step->Design = std::make_unique<Designs>(p.Design);
-  if (wb.Results.View() != p.Results.View() || wb.Results.Truncated() != p.Results.Truncated())
-    step->Results = std::make_unique<ResultText>(p.Results);
+  if (!SameResults(wb.Results, p.Results))
+    step->Results = std::make_unique<ResultsChange>(ResultsChange{p.Results, wb.Results});
   if (step->Cells.empty() && !step->Design && !step->Results) return;  // nothing changed
   step->Cells.shrink_to_fit();
   step->Texts.shrink_to_fit();
@@ -222,7 +234,7 @@ EditKind EditHistory::RedoKind() const { return steps_[steps_.size() - undone_]-
 
 // A step holds the other side of its edit; swapping it with the workbook
 // undoes the edit, and swapping again redoes it.
-void EditHistory::Swap(Workbook& wb, Step& step) {
+void EditHistory::Swap(Workbook& wb, Step& step, bool undoing) {
   std::string current;
   current.reserve(step.Texts.size());
   for (uint16_t cell : step.Cells) AppendCell(current, wb.Columns[cell / kRows], cell % kRows);
@@ -240,7 +252,11 @@ void EditHistory::Swap(Workbook& wb, Step& step) {
     step.Design->Put(wb);
     *step.Design = now;
   }
-  if (step.Results) std::swap(*step.Results, wb.Results);
+  if (step.Results) {
+    const ResultText& from = undoing ? step.Results->After : step.Results->Before;
+    const ResultText& to = undoing ? step.Results->Before : step.Results->After;
+    if (SameResults(wb.Results, from)) wb.Results = to;
+  }
 }
 
 std::string EditHistory::UndoHint() const {
@@ -254,7 +270,7 @@ std::string EditHistory::RedoHint() const {
 bool EditHistory::Undo(Workbook& wb) {
   if (!CanUndo()) return false;
   typingOpen_ = false;
-  Swap(wb, *steps_[steps_.size() - undone_ - 1]);
+  Swap(wb, *steps_[steps_.size() - undone_ - 1], true);
   ++undone_;
   SettleModified(wb);
   return true;
@@ -263,7 +279,7 @@ bool EditHistory::Undo(Workbook& wb) {
 bool EditHistory::Redo(Workbook& wb) {
   if (!CanRedo()) return false;
   typingOpen_ = false;
-  Swap(wb, *steps_[steps_.size() - undone_]);
+  Swap(wb, *steps_[steps_.size() - undone_], false);
   --undone_;
   SettleModified(wb);
   return true;
@@ -297,7 +313,7 @@ size_t EditHistory::MemoryBytes() const {
     bytes += sizeof(Step) + sizeof(void*) + step->Cells.capacity() * sizeof(uint16_t) +
              step->Texts.capacity();
     if (step->Design) bytes += sizeof(Designs);
-    if (step->Results) bytes += sizeof(ResultText);
+    if (step->Results) bytes += sizeof(ResultsChange);
   }
   return bytes;
 }

@@ -75,7 +75,7 @@ class EditHistory {
   struct Pending;
   int Applied() const { return static_cast<int>(steps_.size()) - undone_; }
   long Position() const { return base_ + Applied(); }
-  void Swap(Workbook& wb, Step& step);
+  void Swap(Workbook& wb, Step& step, bool undoing);
   void SettleModified(Workbook& wb) const;
   void NoteOutsideChanges(const Workbook& wb);
 

@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "IoTestSupport.h"
 #include "ScriptedHost.h"
 #include "Sheet.h"
 #include "io/DataFile.h"
+#include "io/FileCommands.h"
 
 namespace dalvora::test {
 namespace {
@@ -87,6 +89,21 @@ TEST(DataFileRepairs, EachKindIsSaidOnceAndLeavesTheWorkbookModified) {
     EXPECT_TRUE(quiet.Messages.empty()) << c.What;
     EXPECT_FALSE(back->Modified) << c.What;
   }
+}
+
+// The file on disk still holds the values that were repaired, so no undo
+// may bring the workbook back to "unmodified" before it is saved.
+TEST(DataFileRepairs, RepairedWorkbookStaysModifiedThroughEditAndUndo) {
+  ScratchDir dir;
+  WriteBytes(dir.Path("odd.dlv"), RepairCases()[0].Bytes);
+  auto wb = std::make_unique<Workbook>();
+  ScriptedHost host;
+  ASSERT_TRUE(FileDrop(*wb, host, dir.Path("odd.dlv")));
+  ASSERT_TRUE(wb->Modified);
+  wb->SetCurrentCell(3, 1);
+  wb->SetXFromCurrent(host);
+  ASSERT_TRUE(wb->History.Undo(*wb));
+  EXPECT_TRUE(wb->Modified);
 }
 
 TEST(DataFileRepairs, SeveralKindsShareOneMessageAndSoundValuesNeedNone) {

@@ -178,6 +178,30 @@ TEST(EditHistory, EditThatChangesNothingLeavesNoStep) {
   EXPECT_FALSE(wb->History.CanUndo());
 }
 
+// Analyses write their report outside the history: undoing or redoing a
+// clear of the results must never take away a report written since.
+TEST(EditHistory, ReportWrittenAfterClearingTheResultsSurvivesUndoAndNewEdits) {
+  auto wb = Filled();
+  ScriptedHost host;
+  host.Answers = {Answer::Ok};
+  wb->ClearResults(host);
+  wb->Results.Append("新しい結果\r\n");  // as an analysis writes it
+  ASSERT_TRUE(wb->History.Undo(*wb));
+  EXPECT_EQ("新しい結果\r\n", wb->Results.View());
+  wb->SetCurrentCell(2, 1);
+  wb->SetXFromCurrent(host);  // a new edit drops the redo step
+  EXPECT_EQ("新しい結果\r\n", wb->Results.View());
+
+  // Without a report since, undo brings the cleared one back and redo clears it again.
+  auto fresh = Filled();
+  host.Answers = {Answer::Ok};
+  fresh->ClearResults(host);
+  ASSERT_TRUE(fresh->History.Undo(*fresh));
+  EXPECT_EQ("前の結果\r\n", fresh->Results.View());
+  ASSERT_TRUE(fresh->History.Redo(*fresh));
+  EXPECT_EQ("", fresh->Results.View());
+}
+
 TEST(EditHistory, CharactersTypedIntoOneCellUndoTogether) {
   auto wb = Filled();
   wb->SetCurrentCell(5, 1);

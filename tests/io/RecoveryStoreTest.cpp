@@ -74,6 +74,18 @@ TEST_F(Recovery, YesRestoresTheWorkUnderItsNameAsModified) {
   EXPECT_EQ(std::filesystem::path(store.CopyPath()).stem().string(), CopiesIn(dir));
 }
 
+// A line feed or backslash in the name must not make the restored work
+// point at another, existing file that the next save would replace.
+TEST_F(Recovery, NameWithLineFeedAndBackslashComesBackWhole) {
+  const std::string name = "/home/a/old.dlv\nnew\\n.dlv";
+  LeaveCopyOf(*Work(name.c_str()));
+  RecoveryStore store(dir.Dir().string());
+  Workbook wb;
+  host.Answers = {Answer::Yes};
+  ASSERT_TRUE(OfferRecovery(wb, host, store));
+  EXPECT_EQ(name, wb.FileName);
+}
+
 TEST_F(Recovery, UntitledWorkComesBackUntitled) {
   LeaveCopyOf(*Work(""));
   RecoveryStore store(dir.Dir().string());

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <regex>
+#include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -88,6 +89,43 @@ TEST(SaveSignals, TerminatedMidSaveLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ("old", ReadBytes(path)) << sig;
     EXPECT_EQ("keep.dlv", dir.Listing()) << sig;
   }
+}
+
+std::string g_otherTarget;
+
+// As TellAndWait, but first a second save (a recovery copy's, from another
+// thread) tries to run while this one is in the middle.
+void SecondSaveThenTellAndWait() {
+  std::thread([] {
+    std::string reason;
+    WriteFileAtomically(g_otherTarget, "other", reason);
+  }).detach();
+  usleep(200 * 1000);
+  TellAndWait();
+}
+
+// The signal handler knows one temporary file: a save from another thread
+// must neither take its place nor clear it while the first is in progress.
+TEST(SaveSignals, SaveFromAnotherThreadWaitsAndTheTemporaryFileIsStillRemoved) {
+  ScratchDir dir;
+  const std::string path = dir.Path("keep.dlv");
+  WriteBytes(path, "old");
+  g_otherTarget = dir.Path("other.dlv");
+  ChildResult r = RunInChild(
+      [&](const std::function<void(const std::string&)>& say) {
+        ProtectSavesFromSignals();
+        g_say = &say;
+        SetMidSaveHook(SecondSaveThenTellAndWait);
+        auto wb = BigWorkbook();
+        ScriptedHost host;
+        std::string name = path;
+        WriteDataFile(*wb, host, name);
+      },
+      10, [&](pid_t child) { kill(child, SIGTERM); });
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(SIGTERM, r.termSignal);
+  EXPECT_EQ("old", ReadBytes(path));
+  EXPECT_EQ("keep.dlv", dir.Listing());
 }
 
 pid_t DeadPid() {
