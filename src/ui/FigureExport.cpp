@@ -1,6 +1,7 @@
 #include "ui/FigureExport.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMimeData>
 
 #include "graphs/figure/FigureFile.h"
@@ -28,8 +29,9 @@ const QString kSvgFilter = QStringLiteral("SVG (*.svg)");
 const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
 const QString kPngFilter = QStringLiteral("PNG (*.png)");
 
-// The name chosen, with the extension of the chosen type when it has none of the three.
-QString ChooseFigureFile(QWidget* parent) {
+// The name chosen, with the extension of the chosen type when it has none of
+// the three; `extended` says so, since the dialog only checked the bare name.
+QString ChooseFigureFile(QWidget* parent, bool& extended) {
   QFileDialog dialog(parent, QStringLiteral("図として保存"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -41,7 +43,8 @@ QString ChooseFigureFile(QWidget* parent) {
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   QString path = dialog.selectedFiles().first();
-  if (!FigureFormatOf(path)) {
+  extended = !FigureFormatOf(path);
+  if (extended) {
     const QString filter = dialog.selectedNameFilter();
     path += filter == kPdfFilter ? QStringLiteral(".pdf") : filter == kPngFilter ? QStringLiteral(".png") : QStringLiteral(".svg");
   }
@@ -58,8 +61,13 @@ void SaveFigureCommand(QWidget* parent, Workbook& wb, Host& host) {
   if (!check.Message.empty()) host.Tell(check.Message);
   if (!check.Ok) return;
 
-  const QString path = ChooseFigureFile(parent);
+  bool extended = false;
+  const QString path = ChooseFigureFile(parent, extended);
   if (path.isEmpty()) return;
+  if (extended && QFileInfo::exists(path) &&
+      host.Ask(Format("ファイル「%s」は既にあります。上書きしますか。", path.toUtf8().constData()), "Dalvora",
+               Buttons::OkCancel) != Answer::Ok)
+    return;
   const FigureFormat format = *FigureFormatOf(path);
   FigureDialog options(parent, Kept(), format == FigureFormat::Png);
   if (options.exec() != QDialog::Accepted) return;

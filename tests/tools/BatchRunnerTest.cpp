@@ -296,6 +296,27 @@ TEST_F(Batch, FigureUsageErrorsExitTwo) {
   }
 }
 
+// A PDF or figure that cannot be written fails the run and leaves what was there.
+TEST_F(Batch, PdfAndFigureThatCannotBeWrittenFailAndKeepTheOldFile) {
+  const std::string plant = DALVORA_SOURCE_DIR "/examples/plantgrowth.dlv";
+  for (const char* name : {"old.pdf", "old.svg"}) {
+    Write(name, "OLD");
+    fs::permissions(Path(name), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  Outcome pdf = Exec({"--command", "101", "--pdf", Path("old.pdf"), plant});
+  EXPECT_EQ(1, pdf.status) << pdf.err;
+  EXPECT_NE(std::string::npos, pdf.err.find("読み取り専用")) << pdf.err;
+  EXPECT_EQ("OLD", Slurp(Path("old.pdf")));
+  Outcome device = Exec({"--command", "101", "--pdf", "/dev/full", plant});
+  EXPECT_EQ(1, device.status) << device.err;
+
+  Outcome svg = Exec({"--figure", "126", "--out", Path("old.svg"), plant});
+  if (svg.status == 2) GTEST_SKIP() << "dalvora-batch was built without Qt and draws no figures";
+  EXPECT_EQ(1, svg.status) << svg.err;
+  EXPECT_NE(std::string::npos, svg.err.find("読み取り専用")) << svg.err;
+  EXPECT_EQ("OLD", Slurp(Path("old.svg")));
+}
+
 TEST_F(Batch, HtmlAndPdfOfTheReport) {
   const std::string plant = DALVORA_SOURCE_DIR "/examples/plantgrowth.dlv";
   Outcome r = Exec({"--command", "109", "--compare", "tukey", "--html", Path("a.html"), "--pdf", Path("a.pdf"), plant});

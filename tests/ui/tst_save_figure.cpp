@@ -131,6 +131,35 @@ class SaveFigureTest : public QObject {
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("hist.pdf"))));
   }
 
+  // The file dialog only saw "hist": the file the extension makes of it is
+  // replaced only when the user says so.
+  void an_existing_file_the_extension_names_is_replaced_only_when_asked() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hist.pdf"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("PRECIOUS");
+    old.close();
+    QVERIFY(back_->HandleCommand(cmd::Histogram));
+    QString question;
+    for (QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+      script_.Then([&](QDialog* d) { ChooseFile(d, dir.filePath(QStringLiteral("hist")), QStringLiteral("PDF (*.pdf)")); });
+      script_.Then([&, answer](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        QVERIFY(box);
+        question = box->text();
+        box->button(answer)->click();
+      });
+      if (answer == QMessageBox::Ok) script_.Then([&](QDialog* d) { Press(d, "ok"); });
+      QVERIFY(back_->HandleCommand(cmd::SaveFigure));
+      QCOMPARE(question, QStringLiteral("ファイル「%1」は既にあります。上書きしますか。").arg(path));
+      QVERIFY(old.open(QIODevice::ReadOnly));
+      const QByteArray bytes = old.readAll();
+      old.close();
+      QCOMPARE(bytes.startsWith("%PDF"), answer == QMessageBox::Ok);
+    }
+  }
+
   void cancel_in_either_dialog_writes_nothing() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.svg"));

@@ -4,11 +4,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QFile>
 #include <QSvgGenerator>
 #include <cmath>
 
 #include "graphs/figure/FigurePainter.h"
+#include "io/SafeFile.h"
 
 namespace dalvora {
 
@@ -102,19 +103,18 @@ QByteArray FigureBytes(const FigurePlan& plan, const FigureSettings& settings, F
   return buffer.data();
 }
 
+// Drawn in memory, then saved as the workbook is: a full disk or a target
+// that may not be replaced fails and says so, and the old file stays whole.
 bool WriteFigure(const FigurePlan& plan, const FigureSettings& settings, const QString& path,
                  FigureFormat format, QString* error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  if (!PaintTo(plan, settings, format, &file, error)) {
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    if (error) *error = file.errorString();
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (!PaintTo(plan, settings, format, &buffer, error)) return false;
+  const QByteArray& bytes = buffer.data();
+  std::string reason;
+  if (!WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                           std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), reason)) {
+    if (error) *error = QString::fromStdString(reason);
     return false;
   }
   return true;

@@ -1,9 +1,11 @@
 #include "print/pages/ResultsPdf.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "io/SafeFile.h"
 #include "print/pages/ResultsPages.h"
 
 namespace dalvora {
@@ -16,7 +18,11 @@ QPageLayout DefaultResultsPageLayout() {
 bool WriteResultsPdf(std::string_view cp932, const QString& name, const QString& path,
                      const QPageLayout& layout, int dpi, QString& error) {
   ResultsPages pages(cp932, name);
-  QPdfWriter writer(path);
+  // Drawn in memory, then saved as the workbook is: a full disk or a target
+  // that may not be replaced fails and says so, and the old file stays whole.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
   writer.setResolution(dpi);
   writer.setPageLayout(layout);
   writer.setTitle(name);
@@ -36,8 +42,11 @@ bool WriteResultsPdf(std::string_view cp932, const QString& name, const QString&
     pages.Paint(painter, page);
   }
   painter.end();
-  if (!QFile::exists(path)) {
-    error = QStringLiteral("ファイル「%1」に書き込めませんでした。").arg(path);
+  const QByteArray& bytes = buffer.data();
+  std::string reason;
+  if (!WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                           std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), reason)) {
+    error = QStringLiteral("ファイル「%1」に書き込めませんでした。\n%2").arg(path, QString::fromStdString(reason));
     return false;
   }
   return true;
