@@ -67,14 +67,17 @@ int DalvoraApp::Run() {
   frame_->showMaximized();
   recovery_ = new RecoveryKeeper(*frame_->Back(), frame_->statusBar());
   connect(frame_.get(), &SDIDecFrame::WorkbookClosed, recovery_, &RecoveryKeeper::WorkbookClosed);
-  QTimer::singleShot(0, recovery_, &RecoveryKeeper::OfferAtStart);
-  if (!startFile_.empty()) {
-    QTimer::singleShot(0, frame_.get(), [this] {
-      BackWindow* back = frame_->Back();
-      if (FileDrop(back->Book(), back->HostSeam(), startFile_)) frame_->RememberFile();
-      back->RefreshViews();
-    });
-  }
+  // The recovery offer first, and the file named on the command line only
+  // once it is answered: while the offer waits, nothing else may change the
+  // workbook or start a recovery copy of it. A restored workbook counts as
+  // modified, so opening the file then asks about it first.
+  QTimer::singleShot(0, frame_.get(), [this] {
+    recovery_->OfferAtStart();
+    if (startFile_.empty()) return;
+    BackWindow* back = frame_->Back();
+    if (FileDrop(back->Book(), back->HostSeam(), startFile_)) frame_->RememberFile();
+    back->RefreshViews();
+  });
   return exec();
 }
 
