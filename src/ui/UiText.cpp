@@ -3,14 +3,11 @@
 #include <QStringList>
 
 #include "model/Cp932.h"
+#include "print/pages/ScreenFace.h"
 
 namespace dalvora {
 
-void InstallFontSubstitutions() {
-  QFont::insertSubstitutions(QStringLiteral("ＭＳ明朝"),
-                             {QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝"),
-                              QStringLiteral("Noto Serif CJK JP"), QStringLiteral("serif")});
-}
+void InstallFontSubstitutions() { InstallScreenFace(); }
 
 QFont MinchoFont(int pixelSize) {
   QFont font(QStringLiteral("ＭＳ明朝"));

@@ -61,27 +61,34 @@ void TellAndWait() {
   for (;;) pause();
 }
 
+// A child saves a workbook over `path`; `hook` runs in the middle of the
+// save, and the parent then sends `sig` once the child has said so.
+ChildResult SaveKilledMidway(const std::string& path, void (*hook)(), int sig,
+                             const std::function<void()>& beforeKill = {}) {
+  return RunInChild(
+      [&](const std::function<void(const std::string&)>& say) {
+        ProtectSavesFromSignals();
+        g_say = &say;
+        SetMidSaveHook(hook);
+        auto wb = BigWorkbook();
+        ScriptedHost host;
+        std::string name = path;
+        WriteDataFile(*wb, host, name);
+      },
+      10,
+      [&](pid_t child) {
+        if (beforeKill) beforeKill();
+        kill(child, sig);
+      });
+}
+
 TEST(SaveSignals, TerminatedMidSaveLeavesTheOldFileAndNoTemporaryFile) {
   for (int sig : {SIGTERM, SIGINT}) {
     ScratchDir dir;
     const std::string path = dir.Path("keep.dlv");
     WriteBytes(path, "old");
     std::string midSave;
-    ChildResult r = RunInChild(
-        [&](const std::function<void(const std::string&)>& say) {
-          ProtectSavesFromSignals();
-          g_say = &say;
-          SetMidSaveHook(TellAndWait);
-          auto wb = BigWorkbook();
-          ScriptedHost host;
-          std::string name = path;
-          WriteDataFile(*wb, host, name);
-        },
-        10,
-        [&](pid_t child) {
-          midSave = dir.Listing();
-          kill(child, sig);
-        });
+    ChildResult r = SaveKilledMidway(path, TellAndWait, sig, [&] { midSave = dir.Listing(); });
     ASSERT_FALSE(r.timedOut) << sig;
     EXPECT_EQ(sig, r.termSignal);
     EXPECT_TRUE(std::regex_match(midSave, std::regex(R"(\.keep\.dlv\.[0-9]+-[A-Za-z0-9]{6} keep\.dlv)")))
@@ -111,17 +118,7 @@ TEST(SaveSignals, SaveFromAnotherThreadWaitsAndTheTemporaryFileIsStillRemoved) {
   const std::string path = dir.Path("keep.dlv");
   WriteBytes(path, "old");
   g_otherTarget = dir.Path("other.dlv");
-  ChildResult r = RunInChild(
-      [&](const std::function<void(const std::string&)>& say) {
-        ProtectSavesFromSignals();
-        g_say = &say;
-        SetMidSaveHook(SecondSaveThenTellAndWait);
-        auto wb = BigWorkbook();
-        ScriptedHost host;
-        std::string name = path;
-        WriteDataFile(*wb, host, name);
-      },
-      10, [&](pid_t child) { kill(child, SIGTERM); });
+  ChildResult r = SaveKilledMidway(path, SecondSaveThenTellAndWait, SIGTERM);
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(SIGTERM, r.termSignal);
   EXPECT_EQ("old", ReadBytes(path));

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "model/Cp932.h"
+#include "print/pages/ScreenFace.h"
 
 namespace dalvora {
 namespace {
@@ -43,10 +44,7 @@ ResultsPages::ResultsPages(std::string_view cp932, const QString& name)
 
 QFont ResultsPages::Font(double pointSize) {
   // The desktop maps the face at its start; dalvora-batch comes here first.
-  if (QFont::substitutes(QStringLiteral("ＭＳ明朝")).isEmpty())
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ明朝"),
-                               {QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝"),
-                                QStringLiteral("Noto Serif CJK JP"), QStringLiteral("serif")});
+  if (QFont::substitutes(QStringLiteral("ＭＳ明朝")).isEmpty()) InstallScreenFace();
   QFont font(QStringLiteral("ＭＳ明朝"));
   font.setPointSizeF(pointSize);
   font.setWeight(QFont::Normal);
