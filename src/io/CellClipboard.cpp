@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "io/CellFields.h"
+#include "model/Cp932.h"
 #include "model/Host.h"
 #include "model/Numbers.h"
 #include "model/Workbook.h"
@@ -33,6 +34,30 @@ std::string CutSelection(Workbook& wb, Host& host) {
 }
 
 namespace {
+
+// A field as the message quotes it: UTF-8, control characters as "?", and
+// no more than a cell's worth of characters, so that a pasted page of text
+// does not become the message.
+std::string QuotedField(std::string_view field, bool utf8) {
+  constexpr size_t kShown = 20;
+  while (!field.empty() && field.back() == '\r') field.remove_suffix(1);  // the line's end
+  std::string text = utf8 ? std::string(field.substr(0, kShown * 4)) : Cp932ToUtf8(field.substr(0, kShown * 2));
+  std::string out;
+  size_t chars = 0, i = 0;
+  while (i < text.size() && chars < kShown) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    std::string_view piece = std::string_view(text).substr(i, n);
+    if (c < 0x20 || c == 0x7F || (n > 1 && !IsValidUtf8(piece)))
+      out += '?', n = 1;
+    else
+      out.append(piece);
+    i += n;
+    ++chars;
+  }
+  if (i < text.size() || (utf8 ? field.size() > kShown * 4 : field.size() > kShown * 2)) out += "…";
+  return out;
+}
 
 // `text` is CP932, or UTF-8 when utf8 is set.
 bool Paste(Workbook& wb, Host& host, std::string_view text, bool utf8) {
@@ -79,7 +104,7 @@ bool Paste(Workbook& wb, Host& host, std::string_view text, bool utf8) {
   // Fields are taken in sequence, so rows with more or fewer fields than the
   // block is wide shift the ones after them; the block keeps its shape.
   size_t pos = 0;
-  int tooLong = 0, longCol = 0, longRow = 0;
+  FieldTally tally;
   const int64_t fields = rows * cols;
   for (int64_t j = 0; j < fields; ++j) {
     std::string_view field;
@@ -92,21 +117,39 @@ bool Paste(Workbook& wb, Host& host, std::string_view text, bool utf8) {
     const int col = c1 + static_cast<int>(j % cols);
     const int row = r1 + static_cast<int>(j / cols);
     const bool dataCell = col >= 1 && row >= 1;
+    FieldCut cut = FieldCut::None;
     if (utf8 && !dataCell) {
       int unmappable = 0;
-      wb.Columns[col].SetText(row, Utf8FieldToCell(field, unmappable).c_str());
+      wb.Columns[col].SetText(row, Utf8FieldToCell(field, unmappable, nullptr, &cut).c_str());
     } else {
-      // Plain numbers are ASCII, the same bytes in UTF-8 and CP932.
-      if (StoreField(wb.Columns[col], row, dataCell, field) == FieldStore::TooLong && tooLong++ == 0)
-        longCol = col, longRow = row;
+      switch (StoreField(wb.Columns[col], row, dataCell, field, utf8, &cut)) {
+        case FieldStore::Kept:
+          break;
+        case FieldStore::NotNumber:
+          if (tally.NotNumber.Count == 0) tally.FirstNotNumber = QuotedField(field, utf8);
+          tally.NotNumber.Note(col, row);
+          break;
+        case FieldStore::TooLong:
+          tally.TooLong.Note(col, row);
+          break;
+      }
     }
+    tally.NoteCut(cut, col, row);
   }
   host.Repaint(Pane::Sheet);
-  // Fields that are no number stay empty without a word; a number that
-  // would have been cut into another one is said.
-  if (tooLong > 0)
-    host.Tell(Format("19バイトに収まらないため貼り付けなかった数値が%d個あります（最初はC%dR%d）。", tooLong,
-                     longCol, longRow));
+  std::string message;
+  if (tally.NotNumber.Count > 0)
+    message += Format("数値として読めないため貼り付けなかった値が%d個あります（最初はC%dR%d「%s」）。\n",
+                      tally.NotNumber.Count, tally.NotNumber.Col, tally.NotNumber.Row,
+                      tally.FirstNotNumber.c_str());
+  if (tally.TooLong.Count > 0)
+    message += Format("19バイトに収まらないため貼り付けなかった数値が%d個あります（最初はC%dR%d）。\n",
+                      tally.TooLong.Count, tally.TooLong.Col, tally.TooLong.Row);
+  message += CutLines(tally);
+  if (!message.empty()) {
+    message.pop_back();
+    host.Tell(message);
+  }
   return true;
 }
 

@@ -59,8 +59,8 @@ bool ImportTextBytes(Workbook& wb, Host& host, std::string_view raw) {
   wb.Untitled = false;
   wb.Modified = false;
 
-  int dropped = 0, firstCol = 0, firstRow = 0, unmappable = 0, invalid = 0;
-  int tooLong = 0, longCol = 0, longRow = 0;
+  FieldTally tally;
+  int unmappable = 0, invalid = 0;
   size_t pos = 0;
   for (size_t j = 0; j < lines; ++j) {
     size_t lineEnd = bytes.find('\n', pos);
@@ -71,38 +71,46 @@ bool ImportTextBytes(Workbook& wb, Host& host, std::string_view raw) {
       while (fieldEnd < lineEnd && !IsSeparator(bytes[fieldEnd])) ++fieldEnd;
       std::string_view field = bytes.substr(fieldStart, fieldEnd - fieldStart);
       StatData& column = wb.Columns[i];
-      const int row = static_cast<int>(j);
+      const int col = static_cast<int>(i), row = static_cast<int>(j);
       const bool dataCell = i >= 1 && j >= 1;
+      FieldCut cut = FieldCut::None;
       if (!dataCell && utf8) {
-        std::string label = Utf8FieldToCell(field, unmappable, &invalid);
+        std::string label = Utf8FieldToCell(field, unmappable, &invalid, &cut);
         column.SetText(row, label.c_str());
       } else {
-        switch (StoreField(column, row, dataCell, field)) {
+        if (!dataCell && LooksLikeUtf8InCp932(field)) tally.Mixed.Note(col, row);
+        switch (StoreField(column, row, dataCell, field, utf8, &cut)) {
           case FieldStore::Kept:
             break;
           case FieldStore::NotNumber:
-            if (dropped++ == 0) firstCol = static_cast<int>(i), firstRow = row;
+            tally.NotNumber.Note(col, row);
             break;
           case FieldStore::TooLong:
-            if (tooLong++ == 0) longCol = static_cast<int>(i), longRow = row;
+            tally.TooLong.Note(col, row);
             break;
         }
       }
+      tally.NoteCut(cut, col, row);
       fieldStart = fieldEnd + 1;
     }
     pos = lineEnd + 1;
   }
 
   std::string notice;
-  if (dropped > 0)
-    notice = Format("数値ではないため読み込まなかったデータが%d個あります（最初はC%dR%d）。",
-                    dropped, firstCol, firstRow);
   const auto line = [&notice](const std::string& text) { notice += (notice.empty() ? "" : "\n") + text; };
-  if (tooLong > 0)
-    line(Format("19バイトに収まらないため読み込まなかった数値が%d個あります（最初はC%dR%d）。", tooLong,
-                longCol, longRow));
+  if (tally.NotNumber.Count > 0)
+    line(Format("数値ではないため読み込まなかったデータが%d個あります（最初はC%dR%d）。", tally.NotNumber.Count,
+                tally.NotNumber.Col, tally.NotNumber.Row));
+  if (tally.TooLong.Count > 0)
+    line(Format("19バイトに収まらないため読み込まなかった数値が%d個あります（最初はC%dR%d）。",
+                tally.TooLong.Count, tally.TooLong.Col, tally.TooLong.Row));
   if (unmappable > 0) line(Format("Shift-JISで表せない文字%d個を「?」に置き換えました。", unmappable));
   if (invalid > 0) line(Format("文字として読めないバイト%d個を「?」に置き換えました。", invalid));
+  std::string cuts = CutLines(tally);
+  if (!cuts.empty()) {
+    cuts.pop_back();
+    line(cuts);
+  }
   if (!notice.empty()) host.Tell(notice);
   return true;
 }

@@ -23,7 +23,13 @@ int StatData::TextLength(int row) const {
 bool StatData::IsData(int row) const {
   const char* t = text_[row];
   if (t[0] == '\0') return false;
-  if (t[1] != '\0') return true;
+  if (t[1] != '\0') {
+    // A sign and a point with no digit ("-.", "+.") read as 0 but are no
+    // value, as "-" and "." alone are not: they must not count as zeros.
+    for (const char* p = t; *p != '\0'; ++p)
+      if (*p != '+' && *p != '-' && *p != '.') return true;
+    return false;
+  }
   return t[0] >= '0' && t[0] <= '9';
 }
 

@@ -58,7 +58,7 @@ TEST(CellClipboard, PasteFillsTheBlockRowByRowAndSelectsIt) {
 TEST(CellClipboard, PasteTestsDataFieldsAndKeepsNumbersWithin19Bytes) {
   struct Case { int col, row; std::string text, stored; };
   for (const Case& c : {Case{1, 1, "-1.5", "-1.5"}, Case{1, 1, "1-2", ""}, Case{1, 1, "1.2.3", ""},
-                        Case{1, 1, "abc", ""}, Case{1, 1, "1e5", ""}, Case{1, 0, "abc", "abc"},
+                        Case{1, 1, "abc", ""}, Case{1, 1, "1e5", "100000"}, Case{1, 0, "abc", "abc"},
                         Case{0, 4, "行 1", "行 1"}, Case{1, 1, std::string(25, '9'), ""},
                         Case{1, 1, "1.2345678901234567890123", "1.23456789012345678"},
                         Case{1, 0, std::string(25, '9'), std::string(19, '9')}, Case{1, 1, "12\r", "12"}}) {
@@ -128,7 +128,7 @@ TEST(CellClipboard, Utf8PasteConvertsWhatTheCellsKeep) {
   EXPECT_EQ("身長?", Cell(wb, 1, 0));
   EXPECT_EQ("Ａ", Cell(wb, 0, 1));
   EXPECT_EQ("170", Cell(wb, 1, 1));
-  EXPECT_EQ("", Cell(wb, 1, 2));  // a full-width digit is no plain number
+  EXPECT_EQ("1", Cell(wb, 1, 2));  // the full-width digit an input method types
   Workbook label;
   label.SetCurrentCell(0, 4);
   ASSERT_TRUE(PasteUtf8Text(label, host, "あいうえおかきくけこ"));
@@ -156,9 +156,46 @@ TEST(CellClipboard, NumbersThatWouldBeCutIntoAnotherAreDroppedAndSaid) {
   EXPECT_EQ("1", Cell(wb, 1, 1));
   EXPECT_EQ("", Cell(wb, 2, 1));
   EXPECT_EQ("", Cell(wb, 1, 2));
-  EXPECT_EQ("", Cell(wb, 2, 2));  // no number: empty without a word, as ever
-  EXPECT_EQ(std::vector<std::string>{"19バイトに収まらないため貼り付けなかった数値が2個あります（最初はC2R1）。"},
+  EXPECT_EQ("", Cell(wb, 2, 2));
+  EXPECT_EQ(std::vector<std::string>{"数値として読めないため貼り付けなかった値が1個あります（最初はC2R2「x」）。\n"
+                                     "19バイトに収まらないため貼り付けなかった数値が2個あります（最初はC2R1）。"},
             host.Texts());
+}
+
+TEST(CellClipboard, NumbersFromOtherProgramsArePastedAsTheirPlainDecimals) {
+  struct Case { const char* field; const char* stored; };
+  for (const Case& c : {Case{" 5", "5"}, Case{"5 ", "5"}, Case{"１２", "12"}, Case{"−3", "-3"},
+                        Case{"1e-3", "0.001"}, Case{"1E5", "100000"}, Case{"6e1", "60"}}) {
+    for (bool utf8 : {true, false}) {
+      Workbook wb;
+      wb.SetCurrentCell(2, 3);
+      ScriptedHost host;
+      ASSERT_TRUE(utf8 ? PasteUtf8Text(wb, host, c.field) : PasteText(wb, host, Sj(c.field)));
+      EXPECT_EQ(c.stored, Cell(wb, 2, 3)) << c.field;
+      EXPECT_TRUE(host.Messages.empty()) << c.field;
+    }
+  }
+}
+
+TEST(CellClipboard, WhatIsNoNumberIsDroppedAndSaidWithTheFirstField) {
+  Workbook wb;
+  wb.SetCurrentCell(1, 1);
+  ScriptedHost host;
+  ASSERT_TRUE(PasteUtf8Text(wb, host, "2\t1,5\r\nabc\t3\r\n1e40\t4\r5\r\n"));
+  EXPECT_EQ("", Cell(wb, 2, 1));
+  EXPECT_EQ("4", Cell(wb, 2, 3));
+  EXPECT_EQ(std::vector<std::string>{"数値として読めないため貼り付けなかった値が2個あります（最初はC2R1「1,5」）。\n"
+                                     "19バイトに収まらないため貼り付けなかった数値が1個あります（最初はC1R3）。\n"
+                                     "途中に復帰文字（CR）があり、その後ろを捨てた文字列が1個あります（最初はC2R3）。"},
+            host.Texts());
+  // A long field is quoted by its start only.
+  Workbook big;
+  big.SetCurrentCell(1, 1);
+  ScriptedHost again;
+  ASSERT_TRUE(PasteUtf8Text(big, again, std::string(5000, 'x')));
+  EXPECT_EQ(std::vector<std::string>{"数値として読めないため貼り付けなかった値が1個あります（最初はC1R1「" +
+                                     std::string(20, 'x') + "…」）。"},
+            again.Texts());
 }
 
 TEST(CellClipboard, LoneCarriageReturnsEndRows) {

@@ -50,9 +50,9 @@ TEST(TextImport, Utf8CsvWithJapaneseLabelsAndByteOrderMark) {
 TEST(TextImport, DataFieldsMustBePlainNumbers) {
   // Field, whether it is kept in a data cell.
   struct Case { const char* field; bool kept; };
-  for (const Case& c : {Case{"12ab", false}, Case{" 12", false}, Case{"+5", true}, Case{"-5", true},
-                        Case{"1.5", true}, Case{".5", true}, Case{"1.2.3", false}, Case{"1-2", false},
-                        Case{"\"3\"", false}, Case{"1e5", false}}) {
+  for (const Case& c : {Case{"12ab", false}, Case{"+5", true}, Case{"-5", true}, Case{"1.5", true},
+                        Case{".5", true}, Case{"1.2.3", false}, Case{"1-2", false}, Case{"\"3\"", false},
+                        Case{"1 000", false}, Case{"e5", false}, Case{"1e", false}, Case{"1e5.5", false}}) {
     auto in = Import(std::string("x,y\nr,") + c.field + "\n");
     EXPECT_EQ(c.kept ? c.field : "", Cell(*in->wb, 1, 1)) << c.field;
     EXPECT_EQ(c.kept ? 0u : 1u, in->host.Messages.size()) << c.field;
@@ -60,6 +60,68 @@ TEST(TextImport, DataFieldsMustBePlainNumbers) {
   auto labels = Import("\"q\",x\n\"r\",1\n");
   EXPECT_EQ("\"q\"", Cell(*labels->wb, 0, 0));
   EXPECT_EQ("\"r\"", Cell(*labels->wb, 0, 1));
+}
+
+// Numbers as spreadsheets, R, web pages and Japanese input methods write
+// them, in UTF-8 and in CP932 files alike.
+TEST(TextImport, NumbersFromOtherProgramsAreReadAsTheirPlainDecimals) {
+  struct Case { const char* field; const char* stored; };
+  for (const Case& c : {Case{" 5", "5"}, Case{"5 ", "5"}, Case{"　7　", "7"}, Case{"１２", "12"},
+                        Case{"－３", "-3"}, Case{"−3", "-3"}, Case{"＋１．５", "+1.5"}, Case{"1e-3", "0.001"},
+                        Case{"1E5", "100000"}, Case{"6e1", "60"}, Case{"-2.5E-2", "-0.025"},
+                        Case{"1.5e+2", "150"}, Case{".5e1", "5"}, Case{"0e9", "0"}, Case{"１ｅ２", "100"},
+                        Case{"1.23456789012346e-05", "0.00001234567890123"}}) {
+    for (bool utf8 : {true, false}) {
+      const std::string text = std::string("x,y\nr,") + c.field + "\n";
+      auto in = Import(utf8 ? text : Sj(text));
+      EXPECT_EQ(c.stored, Cell(*in->wb, 1, 1)) << c.field << " utf8=" << utf8;
+      EXPECT_TRUE(in->host.Messages.empty()) << c.field << " utf8=" << utf8;
+    }
+  }
+  // A plain decimal a cell cannot hold is dropped and said, 0.000... included.
+  for (const char* field : {"1e30", "1e-30", "-4.5E+400"}) {
+    auto in = Import(std::string("x,y\nr,") + field + "\n");
+    EXPECT_EQ("", Cell(*in->wb, 1, 1)) << field;
+    EXPECT_EQ(std::vector<std::string>{"19バイトに収まらないため読み込まなかった数値が1個あります（最初はC1R1）。"},
+              in->host.Texts())
+        << field;
+  }
+}
+
+TEST(TextImport, SignOrPointWithoutDigitsIsNoValue) {
+  auto in = Import("x,y\na,-.\nb,5\nc,+.\nd,.\ne,7\nf,-\n");
+  EXPECT_EQ("-.", Cell(*in->wb, 1, 1));  // kept as written, as typing may leave it
+  EXPECT_EQ(2, in->wb->ColumnCount(1));
+  EXPECT_EQ(5.0, in->wb->ColumnMin(1));
+  EXPECT_TRUE(in->host.Messages.empty());
+}
+
+// Each silent change the reading makes to a text is said, a line a kind.
+TEST(TextImport, TextsThatLoseTheirEndOrMayBeMojibakeAreSaid) {
+  using namespace std::string_literals;
+  auto nul = Import("ab\0cd,x\nr,1\n"s);
+  EXPECT_EQ("ab", Cell(*nul->wb, 0, 0));
+  EXPECT_EQ(std::vector<std::string>{"途中に0のバイトがあり、その後ろを捨てた文字列が1個あります（最初はC0R0）。"},
+            nul->host.Texts());
+
+  auto cr = Import("x,y\na,1\r5,2\nb\rc,3\r\n");
+  EXPECT_EQ("1", Cell(*cr->wb, 1, 1));
+  EXPECT_EQ("2", Cell(*cr->wb, 2, 1));
+  EXPECT_EQ("3", Cell(*cr->wb, 1, 2));  // the CR of CR LF costs nothing
+  EXPECT_EQ(std::vector<std::string>{"途中に復帰文字（CR）があり、その後ろを捨てた文字列が2個あります（最初はC1R1）。"},
+            cr->host.Texts());
+
+  // 身長 in UTF-8 beside 体重 in CP932: read as CP932, the UTF-8 part is mojibake.
+  auto mixed = Import("身長," + Sj("体重") + "\n1,2\n");
+  EXPECT_EQ("体重", Cell(*mixed->wb, 1, 0));
+  EXPECT_EQ(std::vector<std::string>{"Shift-JISとUTF-8が混じっているため、文字化けしているおそれのある文字列が1個あります（最初はC0R0）。"},
+            mixed->host.Texts());
+
+  auto all = Import("ab\0c,"s + std::string(20, 'z') + "\nr\rs,1\n");
+  EXPECT_EQ(std::vector<std::string>{"途中に0のバイトがあり、その後ろを捨てた文字列が1個あります（最初はC0R0）。\n"
+                                     "途中に復帰文字（CR）があり、その後ろを捨てた文字列が1個あります（最初はC0R1）。\n"
+                                     "19バイトに収まらないため後ろを切った文字列が1個あります（最初はC1R0）。"},
+            all->host.Texts());
 }
 
 TEST(TextImport, DroppedFieldsAreCountedAndTheFirstNamed) {
@@ -84,11 +146,15 @@ TEST(TextImport, CharactersShiftJisCannotHoldBecomeQuestionMarks) {
             both->host.Messages[0].Text);
 }
 
-TEST(TextImport, LabelsAreCutTo19BytesBetweenCharacters) {
-  auto in = Import("あいうえおかきくけこ,x\n" + std::string(25, 'r') + ",1\n");
-  EXPECT_EQ("あいうえおかきくけ", Cell(*in->wb, 0, 0));  // 18 bytes: no half character
-  EXPECT_EQ(std::string(19, 'r'), Cell(*in->wb, 0, 1));
-  EXPECT_TRUE(in->host.Messages.empty());
+TEST(TextImport, LabelsAreCutTo19BytesBetweenCharactersAndThatIsSaid) {
+  for (bool utf8 : {true, false}) {
+    const std::string head = "あいうえおかきくけこ,x\n";
+    auto in = Import((utf8 ? head : Sj(head)) + std::string(25, 'r') + ",1\n");
+    EXPECT_EQ("あいうえおかきくけ", Cell(*in->wb, 0, 0));  // 18 bytes: no half character
+    EXPECT_EQ(std::string(19, 'r'), Cell(*in->wb, 0, 1));
+    EXPECT_EQ(std::vector<std::string>{"19バイトに収まらないため後ろを切った文字列が2個あります（最初はC0R0）。"},
+              in->host.Texts());
+  }
 }
 
 // A number longer than a cell is kept only when the cut drops decimals the

@@ -37,8 +37,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextToNumberTest,
 
 TEST(StatData, DataCellRule) {
   StatData s;
-  const char* data[] = {"5", "-5", "+.5", "1.", "007", "ab", "-.", "\x82\xa0"};
-  const char* notData[] = {"", "-", "+", ".", "a", "\x82"};
+  const char* data[] = {"5", "-5", "+.5", "1.", "007", "ab", "\x82\xa0"};
+  // A sign or point without a digit reads as 0 but is no value.
+  const char* notData[] = {"", "-", "+", ".", "a", "\x82", "-.", "+.", "+-"};
   int row = 1;
   for (const char* t : data) {
     s.SetText(row, t);
