@@ -25,6 +25,11 @@ std::string FolderOf(const std::string& path) {
   return full.lexically_normal().parent_path().string();
 }
 
+std::string WorkbookBaseName(const Workbook& wb) {
+  if (wb.FileName.empty()) return std::string();
+  return fs::path(wb.FileName).stem().string();
+}
+
 std::string DialogStartFolder(const Workbook& wb, const std::string& lastUsed, const std::string& home) {
   if (!wb.FileName.empty()) {
     const std::string own = FolderOf(wb.FileName);

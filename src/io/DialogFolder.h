@@ -12,6 +12,10 @@ class Workbook;
 // the answer.
 std::string DialogStartFolder(const Workbook& wb, const std::string& lastUsed, const std::string& home);
 
+// The workbook's file name without its folder and last extension, the stem
+// that proposed names of files made from it begin with; empty without a file.
+std::string WorkbookBaseName(const Workbook& wb);
+
 // The folder that holds a file (the name as given, made absolute).
 std::string FolderOf(const std::string& path);
 

@@ -49,6 +49,10 @@ bool Load(Workbook& wb, Host& host, const std::string& path) {
   const bool repaired = wb.Modified;
   wb.History.Clear(wb);
   if (repaired) wb.History.ForgetSavedState();
+  // Another workbook: the name chosen for the last one's results is not its own.
+  wb.ResultsFileName.clear();
+  // A workbook opens on its sheet, as a new one does, whatever view was up.
+  if (wb.ViewMode != kSheetView) wb.ShowView(host, kSheetView);
   host.Repaint(Pane::All);
   return true;
 }
@@ -64,6 +68,7 @@ bool FileNew(Workbook& wb, Host& host) {
   if (!SettleUnsavedChanges(wb, host)) return false;
   wb.ResetWorkbook(host);
   wb.FileName.clear();
+  wb.ResultsFileName.clear();
   host.Repaint(Pane::All);
   return true;
 }

@@ -23,7 +23,7 @@ bool IsSeparator(char c) { return c == '\t' || c == ','; }
 }  // namespace
 
 std::string_view ImportNotice() {
-  return "　このファイルはDalvoraファイルではありません。タブまたはコンマ区切りのテキストファイルとして読み込みます。";
+  return "このファイルはDalvoraファイルではありません。タブまたはコンマ区切りのテキストファイルとして読み込みます。";
 }
 
 bool ImportTextBytes(Workbook& wb, Host& host, std::string_view raw) {

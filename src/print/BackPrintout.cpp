@@ -1,5 +1,6 @@
 #include "print/BackPrintout.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -11,6 +12,7 @@
 #include "print/SheetPages.h"
 #include "print/pages/ResultsPages.h"
 #include "ui/BackWindow.h"
+#include "ui/DesktopSettings.h"
 
 namespace dalvora {
 
@@ -178,6 +180,10 @@ bool PrintCurrentView(QWidget* parent, BackWindow& back) {
   QPrinter& printer = KeptPrinter(back);
   QPrintDialog dialog(&printer, parent);
   BackPrintout::GetDialogInfo(dialog, printer);
+  // Printing to a file proposes the workbook's name where its other files
+  // go, not Qt's print.pdf in the folder the program was started from.
+  if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")); file && printer.outputFileName().isEmpty())
+    file->setText(DesktopSettings::ProposedFile(back.Book(), QStringLiteral(".pdf"), QStringLiteral("Dalvora.pdf")));
   if (dialog.exec() != QDialog::Accepted) return false;
   // A file stands where a printer's port would be.
   const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;

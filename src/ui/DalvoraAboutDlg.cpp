@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "ui/DialogCommon.h"
 #include "ui/ToolIcons.h"
 
 #ifndef DALVORA_PRODUCT_NAME
@@ -48,6 +49,7 @@ DalvoraAboutDlg::DalvoraAboutDlg(QWidget* parent, const ProjectRCVersion& versio
   big.setBold(true);
   name->setFont(big);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  DialogCommon::NameButtons(*buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
   auto* layout = new QGridLayout(this);

@@ -1,6 +1,11 @@
 #include "ui/DesktopSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
+
+#include "io/DialogFolder.h"
+#include "model/Workbook.h"
 
 namespace dalvora {
 
@@ -13,6 +18,17 @@ QString DesktopSettings::LastFolder() { return Open()->value(QStringLiteral("fil
 
 void DesktopSettings::SetLastFolder(const QString& folder) {
   if (!folder.isEmpty()) Open()->setValue(QStringLiteral("files/lastFolder"), folder);
+}
+
+QString DesktopSettings::StartFolder(const Workbook& wb) {
+  const std::string folder = DialogStartFolder(wb, QFile::encodeName(LastFolder()).toStdString(),
+                                               QFile::encodeName(QDir::homePath()).toStdString());
+  return QFile::decodeName(folder.c_str());
+}
+
+QString DesktopSettings::ProposedFile(const Workbook& wb, const QString& tail, const QString& fallback) {
+  const QString base = QFile::decodeName(WorkbookBaseName(wb).c_str());
+  return QDir(StartFolder(wb)).filePath(base.isEmpty() ? fallback : base + tail);
 }
 
 QStringList DesktopSettings::RecentFiles() {

@@ -11,6 +11,8 @@ class QSettings;
 
 namespace dalvora {
 
+class Workbook;
+
 class DesktopSettings {
  public:
   static std::unique_ptr<QSettings> Open();
@@ -18,6 +20,12 @@ class DesktopSettings {
   // Absolute folder names; empty when nothing is remembered.
   static QString LastFolder();
   static void SetLastFolder(const QString& folder);
+  // Where every file dialog of the workbook starts: its own folder, else
+  // the folder used last, else home.
+  static QString StartFolder(const Workbook& wb);
+  // A file in that folder named after the workbook: its base name followed
+  // by tail ("-散布図.svg"), or fallback when it has no file yet.
+  static QString ProposedFile(const Workbook& wb, const QString& tail, const QString& fallback);
   // Newest first, at most eight.
   static QStringList RecentFiles();
   static void SetRecentFiles(const QStringList& paths);

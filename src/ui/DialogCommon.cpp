@@ -1,6 +1,7 @@
 #include "ui/DialogCommon.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <utility>
 
 #include "ui/Help.h"
 
@@ -62,13 +64,22 @@ void DialogCommon::AddOkCancelHelp(int okX, int okY, int cancelX, int cancelY, i
   ok->setObjectName(QStringLiteral("ok"));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  QPushButton* cancel = AddButton(QStringLiteral("Cancel"), cancelX, cancelY, 50, 14);
+  QPushButton* cancel = AddButton(QStringLiteral("キャンセル"), cancelX, cancelY, 50, 14);
   cancel->setObjectName(QStringLiteral("cancel"));
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  QPushButton* help = AddButton(QStringLiteral("Help"), helpX, helpY, 50, 14);
+  QPushButton* help = AddButton(QStringLiteral("ヘルプ"), helpX, helpY, 50, 14);
   help->setObjectName(QStringLiteral("help"));
   // The dialog stays open beside its help page.
   connect(help, &QPushButton::clicked, this, [this] { ShowHelp(this, helpContext_); });
+}
+
+void DialogCommon::NameButtons(QDialogButtonBox& box) {
+  // Qt's own words come from its translations, which a desktop may lack;
+  // these read as the message boxes do whatever is installed.
+  const std::pair<QDialogButtonBox::StandardButton, const char*> names[] = {
+      {QDialogButtonBox::Ok, "OK"}, {QDialogButtonBox::Cancel, "キャンセル"}, {QDialogButtonBox::Help, "ヘルプ"}};
+  for (const auto& [which, text] : names)
+    if (QPushButton* button = box.button(which)) button->setText(QString::fromUtf8(text));
 }
 
 void DialogCommon::showEvent(QShowEvent* event) {

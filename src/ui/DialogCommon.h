@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QRect>
 
+class QDialogButtonBox;
 class QPushButton;
 
 namespace dalvora {
@@ -41,6 +42,9 @@ class DialogCommon : public QDialog {
                int helpContext);
 
   int HelpContext() const { return helpContext_; }
+
+  // OK, キャンセル and ヘルプ on the standard buttons of a button box.
+  static void NameButtons(QDialogButtonBox& box);
 
   // Dialog units to pixels with the dialog's font.
   int UnitsToX(int units) const { return units_.X(units); }

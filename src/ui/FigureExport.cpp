@@ -8,6 +8,7 @@
 #include "graphs/layout/FigurePlan.h"
 #include "model/Host.h"
 #include "model/Numbers.h"
+#include "ui/DesktopSettings.h"
 #include "ui/FigureDialog.h"
 
 namespace dalvora {
@@ -20,27 +21,43 @@ FigureSettings& Kept() {
   return settings;
 }
 
-QString& LastFile() {
-  static QString file;
-  return file;
+// The type of the last figure saved, offered first the next time.
+FigureFormat& LastFormat() {
+  static FigureFormat format = FigureFormat::Svg;
+  return format;
 }
 
 const QString kSvgFilter = QStringLiteral("SVG (*.svg)");
 const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
 const QString kPngFilter = QStringLiteral("PNG (*.png)");
 
+// The graph as the ｸﾞﾗﾌ menu calls it, short enough for a file name.
+QString KindName(int command) {
+  switch (command) {
+    case 103: return QStringLiteral("散布図");
+    case 127: return QStringLiteral("ヒストグラム");
+    case 128: return QStringLiteral("群間変動（２群間）");
+    case 126: return QStringLiteral("群間変動（１因子）");
+    default: return QStringLiteral("群間変動（２因子）");
+  }
+}
+
 // The name chosen, with the extension of the chosen type when it has none of
 // the three; `extended` says so, since the dialog only checked the bare name.
-QString ChooseFigureFile(QWidget* parent, bool& extended) {
+// The dialog starts where the workbook's other file dialogs do, with the
+// workbook's name and the graph's kind proposed.
+QString ChooseFigureFile(QWidget* parent, const Workbook& wb, int command, bool& extended) {
   QFileDialog dialog(parent, QStringLiteral("図として保存"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters({kSvgFilter, kPdfFilter, kPngFilter});
-  if (!LastFile().isEmpty()) {
-    const std::optional<FigureFormat> last = FigureFormatOf(LastFile());
-    dialog.selectNameFilter(last == FigureFormat::Pdf ? kPdfFilter : last == FigureFormat::Png ? kPngFilter : kSvgFilter);
-    dialog.selectFile(LastFile());
-  }
+  const FigureFormat last = LastFormat();
+  dialog.selectNameFilter(last == FigureFormat::Pdf ? kPdfFilter : last == FigureFormat::Png ? kPngFilter : kSvgFilter);
+  const QString suffix = last == FigureFormat::Pdf ? QStringLiteral(".pdf")
+                         : last == FigureFormat::Png ? QStringLiteral(".png")
+                                                     : QStringLiteral(".svg");
+  const QString kind = KindName(command);
+  dialog.selectFile(DesktopSettings::ProposedFile(wb, QLatin1Char('-') + kind + suffix, kind + suffix));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   QString path = dialog.selectedFiles().first();
   extended = !FigureFormatOf(path);
@@ -48,6 +65,7 @@ QString ChooseFigureFile(QWidget* parent, bool& extended) {
     const QString filter = dialog.selectedNameFilter();
     path += filter == kPdfFilter ? QStringLiteral(".pdf") : filter == kPngFilter ? QStringLiteral(".png") : QStringLiteral(".svg");
   }
+  DesktopSettings::SetLastFolder(QFileInfo(path).absolutePath());
   return path;
 }
 
@@ -62,7 +80,7 @@ void SaveFigureCommand(QWidget* parent, Workbook& wb, Host& host) {
   if (!check.Ok) return;
 
   bool extended = false;
-  const QString path = ChooseFigureFile(parent, extended);
+  const QString path = ChooseFigureFile(parent, wb, command, extended);
   if (path.isEmpty()) return;
   if (extended && QFileInfo::exists(path) &&
       host.Ask(Format("ファイル「%s」は既にあります。上書きしますか。", path.toUtf8().constData()), "Dalvora",
@@ -72,7 +90,7 @@ void SaveFigureCommand(QWidget* parent, Workbook& wb, Host& host) {
   FigureDialog options(parent, Kept(), format == FigureFormat::Png);
   if (options.exec() != QDialog::Accepted) return;
   options.Store(Kept());
-  LastFile() = path;
+  LastFormat() = format;
 
   const FigurePlan plan = PlanFigure(wb, command, Kept());
   QString error;

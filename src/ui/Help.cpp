@@ -86,6 +86,7 @@ void ShowHelp(QWidget* parent, int context) {
     window->resize(place->size() - frame);
     window->move(place->topLeft());
   }
+  window->KeepOnScreen();
   window->raise();
   window->activateWindow();
 }

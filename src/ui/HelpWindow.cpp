@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -145,6 +146,44 @@ QRect HelpWindow::PlaceBeside(const QWidget* main, const QSize& size) {
   top = qBound(area.top(), top, area.bottom() - 200);
   const int x = qMax(area.left(), qMin(frame.right(), area.right()) - w + 1);
   return QRect(x, top, w, qMin(h, area.bottom() - top + 1));
+}
+
+QRect HelpWindow::FitInside(const QRect& frame, const QRect& area) {
+  const int w = qMin(frame.width(), area.width());
+  const int h = qMin(frame.height(), area.height());
+  const int x = qBound(area.left(), frame.left(), area.right() - w + 1);
+  const int y = qBound(area.top(), frame.top(), area.bottom() - h + 1);
+  return QRect(x, y, w, h);
+}
+
+void HelpWindow::FitOnScreen() {
+  const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!shown) return;
+  const QRect frame = frameGeometry();
+  const QRect fitted = FitInside(frame, shown->availableGeometry());
+  if (fitted == frame) return;
+  // resize() is without the frame, move() places the frame's corner.
+  resize(fitted.size() - (frame.size() - geometry().size()));
+  move(fitted.topLeft());
+}
+
+void HelpWindow::KeepOnScreen() {
+  FitOnScreen();
+  // The frame of a window just mapped arrives later, from the window
+  // manager; until then every move or resize is checked again. After that
+  // the user may put the window wherever they like.
+  settling_ = true;
+  QTimer::singleShot(1000, this, [this] { settling_ = false; });
+}
+
+void HelpWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (settling_) FitOnScreen();
+}
+
+void HelpWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (settling_) FitOnScreen();
 }
 
 bool HelpWindow::RestorePlace() {

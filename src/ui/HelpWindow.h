@@ -26,9 +26,17 @@ class HelpWindow : public QWidget {
   static QRect PlaceBeside(const QWidget* main, const QSize& size);
   // The place and size remembered from the last time; false if none.
   bool RestorePlace();
+  // A window's frame moved, and shrunk where it is larger, into the area.
+  static QRect FitInside(const QRect& frame, const QRect& area);
+  // Keeps the whole window, frame and all, inside the screen's available
+  // area: now, and for a moment after, while a window manager adds its
+  // frame to a window just shown.
+  void KeepOnScreen();
 
  protected:
   void hideEvent(QHideEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Search(const QString& query);
@@ -37,6 +45,9 @@ class HelpWindow : public QWidget {
   QTextBrowser* browser_;
   QLineEdit* search_;
   QListWidget* results_;
+  bool settling_ = false;  // just placed: the frame may still change
+
+  void FitOnScreen();
 };
 
 }  // namespace dalvora

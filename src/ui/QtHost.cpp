@@ -92,7 +92,9 @@ bool QtHost::ChooseFile(FileDialog kind, std::string& path) {
     case FileDialog::OpenData:
       dialog.setAcceptMode(QFileDialog::AcceptOpen);
       dialog.setFileMode(QFileDialog::ExistingFile);
-      dialog.setNameFilters({data, all});
+      // Text files open as well, so they are offered beside the workbooks.
+      dialog.setNameFilters({QStringLiteral("Dalvoraﾌｧｲﾙとテキスト (*.dlv *.csv *.tsv *.txt)"), data,
+                             QStringLiteral("テキスト (*.csv *.tsv *.txt)"), all});
       break;
     case FileDialog::SaveData:
       dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -114,9 +116,7 @@ bool QtHost::ChooseFile(FileDialog kind, std::string& path) {
   if (!path.empty()) {
     dialog.selectFile(QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath());
   } else {
-    const std::string folder = DialogStartFolder(back_.Book(), QFile::encodeName(DesktopSettings::LastFolder()).toStdString(),
-                                                 QFile::encodeName(QDir::homePath()).toStdString());
-    dialog.setDirectory(QFile::decodeName(folder.c_str()));
+    dialog.setDirectory(DesktopSettings::StartFolder(back_.Book()));
   }
   if (waitDepth_ > 0) QApplication::setOverrideCursor(Qt::ArrowCursor);
   const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
@@ -138,12 +138,14 @@ bool QtHost::ChooseResultsFile(std::string& path, ResultsEncoding& encoding) {
   const QStringList types = ResultsFileTypes();
   dialog.setNameFilters(types);
   dialog.selectNameFilter(types[encoding == ResultsEncoding::Cp932 ? 1 : 0]);
-  if (!path.empty()) dialog.selectFile(QFile::decodeName(path.c_str()));
+  if (!path.empty()) dialog.selectFile(QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath());
+  else dialog.setDirectory(DesktopSettings::StartFolder(back_.Book()));
   if (waitDepth_ > 0) QApplication::setOverrideCursor(Qt::ArrowCursor);
   const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   if (waitDepth_ > 0) QApplication::restoreOverrideCursor();
   if (!ok) return false;
   path = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+  DesktopSettings::SetLastFolder(QFile::decodeName(FolderOf(path).c_str()));
   encoding = dialog.selectedNameFilter() == types[1] ? ResultsEncoding::Cp932 : ResultsEncoding::Utf8;
   return true;
 }

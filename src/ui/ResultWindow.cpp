@@ -100,7 +100,11 @@ void ResultWindow::PaintTo(QPainter& painter, const QSize& size) const {
   const int lineHeight = QFontMetrics(font).lineSpacing();
   painter.save();
   painter.translate(-PositionX() * kUnitX, -PositionY() * kUnitY);
-  painter.setFont(font);
+  // As in the sheet: the face's own hints keep a point on the digits'
+  // baseline. At this size they leave every advance as it was.
+  QFont shown = font;
+  shown.setHintingPreference(QFont::PreferFullHinting);
+  painter.setFont(shown);
   painter.setPen(Qt::black);
   const QRect visible = painter.transform().inverted().mapRect(QRect(QPoint(0, 0), size));
   for (size_t r = 0; r < rows.size(); ++r) {

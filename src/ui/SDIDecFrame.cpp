@@ -213,7 +213,14 @@ void SDIDecFrame::UpdateLockIndicators() {
   show(num_, NumLockOn());
 }
 
-void SDIDecFrame::UpdateTitle() { setWindowTitle(FromUtf8(FrameTitle(back_->Book()))); }
+void SDIDecFrame::UpdateTitle() {
+  // Qt puts the desktop's unsaved-changes marker where [*] stands; a [*] of
+  // the file's own name is doubled so that it shows as written.
+  QString title = FromUtf8(FrameTitle(back_->Book()));
+  title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  setWindowTitle(title + QStringLiteral("[*]"));
+  setWindowModified(back_->Book().Modified);
+}
 
 void SDIDecFrame::ClipboardChanged() {
   clipboardText_ = BackWindow::ClipboardHasText();

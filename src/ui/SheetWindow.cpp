@@ -215,6 +215,14 @@ void SheetWindow::DrawCellTexts(QPainter& painter, const Workbook& wb, const She
   const QFont saved = painter.font();
   painter.setFont(MinchoFont(13));
   const QFontMetrics metrics = painter.fontMetrics();
+  if (!printing) {
+    // The desktop's usual light hinting leaves this face's point a pixel
+    // below the digits, where it reads as a comma; the face's own hints set
+    // it on their baseline. Cuts and sizes still come from the metrics above.
+    QFont screen = painter.font();
+    screen.setHintingPreference(QFont::PreferFullHinting);
+    painter.setFont(screen);
+  }
   const int a = std::max(1, metrics.averageCharWidth());
   const int t = metrics.height();
   const int h = wb.RowHeight, vs = wb.ScrollY;

@@ -36,5 +36,20 @@ TEST(DialogFolder, FolderOfAFileName) {
   EXPECT_EQ(FolderOf("x.dlv"), std::filesystem::current_path().string());
 }
 
+TEST(DialogFolder, WorkbookBaseNameIsTheFileNameWithoutFolderAndExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/user/plantgrowth.dlv", "plantgrowth"},
+      {"/home/user/data.2024.csv", "data.2024"},  // only the last extension goes
+      {"/home/user/noextension", "noextension"},
+      {"/home/user/実験データ.tsv", "実験データ"},
+      {"", ""},  // a new workbook
+  };
+  for (const auto& [file, base] : cases) {
+    Workbook wb;
+    wb.FileName = file;
+    EXPECT_EQ(WorkbookBaseName(wb), base) << file;
+  }
+}
+
 }  // namespace
 }  // namespace dalvora::test

@@ -114,6 +114,26 @@ TEST_F(FileCommands, OpenLoadsTheChosenFile) {
   EXPECT_EQ(Pane::All, host.Repaints.back());
 }
 
+TEST_F(FileCommands, OpenAndDropShowTheSheetWhateverViewWasUpAndForgetTheResultsName) {
+  const std::string other = OtherFile();
+  for (int view : {kResultView, kHistogramView, kScatterView, kGroupGraphView, kTwoFactorView}) {
+    for (bool drop : {false, true}) {
+      wb->Modified = false;
+      wb->ViewMode = view;
+      wb->ResultsFileName = dir.Path("old-results.txt");
+      host.Files = {other};
+      EXPECT_TRUE(drop ? FileDrop(*wb, host, other) : FileOpen(*wb, host));
+      EXPECT_EQ(kSheetView, wb->ViewMode) << view << drop;
+      EXPECT_EQ("", wb->ResultsFileName) << view << drop;
+    }
+  }
+  // New forgets it too.
+  wb->Modified = false;
+  wb->ResultsFileName = dir.Path("old-results.txt");
+  EXPECT_TRUE(FileNew(*wb, host));
+  EXPECT_EQ("", wb->ResultsFileName);
+}
+
 TEST_F(FileCommands, OpenThatFailsKeepsWorkbookAndName) {
   wb->Modified = false;
   wb->Untitled = false;

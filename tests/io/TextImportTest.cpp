@@ -341,6 +341,9 @@ TEST(TextImport, FileShowsTheNoticeAndAnUnreadableFileChangesNothing) {
   ScriptedHost host;
   ASSERT_TRUE(ImportText(*wb, host, dir.Path("a.csv")));
   ASSERT_EQ(1u, host.Messages.size());
+  // No blank before the first word.
+  EXPECT_EQ("このファイルはDalvoraファイルではありません。タブまたはコンマ区切りのテキストファイルとして読み込みます。",
+            host.Messages[0].Text);
   EXPECT_EQ(ImportNotice(), host.Messages[0].Text);
   EXPECT_EQ("Dalvora", host.Messages[0].Caption);
   EXPECT_EQ("5", Cell(*wb, 0, 1));

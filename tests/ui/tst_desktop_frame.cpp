@@ -17,7 +17,9 @@
 #include "ui/DesktopSettings.h"
 #include "ui/Help.h"
 #include "ui/RecentFilesMenu.h"
+#include "ui/ResultWindow.h"
 #include "ui/SDIDecFrame.h"
+#include "ui/SheetWindow.h"
 
 using namespace dalvora;
 using namespace dalvora::uitest;
@@ -64,6 +66,21 @@ class DesktopFrameTest : public QObject {
     frame_->show();
     frame_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frame_.get()));
+  }
+  // Numbers in X and Y, enough for the scatter plot and the two-group graph.
+  void FillXY() {
+    const char* x[] = {"1", "2", "3", "4"};
+    const char* y[] = {"2.5", "3", "5.18", "6"};
+    for (int r = 1; r <= 4; ++r) {
+      wb().Columns[1].SetText(r, x[r - 1]);
+      wb().Columns[2].SetText(r, y[r - 1]);
+    }
+  }
+  // A menu item chosen.
+  void Choose(int id) {
+    QAction* action = frame_->Action(id);
+    QVERIFY(action && action->isEnabled());
+    action->trigger();
   }
   // A key pressed in the frame, which is active again after any dialog.
   void Key(Qt::Key key, Qt::KeyboardModifiers mods) {
@@ -115,7 +132,7 @@ class DesktopFrameTest : public QObject {
     Key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(modal_->FileDialogsSeen, 1);
     QVERIFY(QFile::exists(path));
-    QCOMPARE(frame_->windowTitle(), QStringLiteral("Dalvora-") + path);
+    QCOMPARE(ShownTitle(*frame_), QStringLiteral("Dalvora-") + path);
     QVERIFY(!wb().Modified);
     // Titled now: Ctrl+S writes again without a dialog.
     wb().Columns[1].SetText(0, "again");
@@ -139,7 +156,7 @@ class DesktopFrameTest : public QObject {
     Key(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(modal_->Texts(), QStringList({"ファイルは変更されています。保存しますか。"}));
     QCOMPARE(Label(), QStringLiteral("opened"));
-    QCOMPARE(frame_->windowTitle(), QStringLiteral("Dalvora-") + path);
+    QCOMPARE(ShownTitle(*frame_), QStringLiteral("Dalvora-") + path);
     wb().Modified = true;
     modal_->Answers = {QMessageBox::Cancel};
     Key(Qt::Key_N, Qt::ControlModifier);
@@ -147,7 +164,7 @@ class DesktopFrameTest : public QObject {
     modal_->Answers = {QMessageBox::No};
     Key(Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(Label(), QString());
-    QCOMPARE(frame_->windowTitle(), QStringLiteral("Dalvora-新規"));
+    QCOMPARE(ShownTitle(*frame_), QStringLiteral("Dalvora-新規"));
     QCOMPARE(modal_->Boxes.size(), size_t(3));
   }
 
@@ -211,6 +228,118 @@ class DesktopFrameTest : public QObject {
     QCOMPARE(modal_->DialogFolders, QStringList({dir_.filePath(expected), dir_.filePath(expected)}));
   }
 
+  void results_and_figure_dialogs_start_where_open_does_and_propose_a_name_data() {
+    QTest::addColumn<QString>("workbookFolder");  // empty: a new workbook
+    QTest::addColumn<QString>("lastFolder");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("figureName");
+    QTest::newRow("the workbook's own folder") << "own" << "last" << "own" << "book-散布図.svg";
+    QTest::newRow("a new workbook: the folder used last") << "" << "last" << "last" << "散布図.svg";
+    QTest::newRow("nothing remembered: home") << "" << "" << "home" << "散布図.svg";
+  }
+  void results_and_figure_dialogs_start_where_open_does_and_propose_a_name() {
+    QFETCH(QString, workbookFolder);
+    QFETCH(QString, lastFolder);
+    QFETCH(QString, expected);
+    QFETCH(QString, figureName);
+    for (const char* name : {"own", "last", "home"}) QVERIFY(QDir(dir_.path()).mkpath(name));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir_.filePath("home")));
+    if (!lastFolder.isEmpty()) DesktopSettings::SetLastFolder(dir_.filePath(lastFolder));
+    if (!workbookFolder.isEmpty()) {
+      WriteWorkbook(dir_.filePath(workbookFolder + "/book.dlv"), "book");
+      frame_->OpenRecent(dir_.filePath(workbookFolder + "/book.dlv"));
+    }
+    FillXY();
+    modal_->Files = {QString(), QString()};  // both dialogs cancelled
+    Choose(cmd::SaveResults);
+    Choose(cmd::Scatter);
+    Choose(cmd::SaveFigure);
+    qputenv("HOME", home);
+    QCOMPARE(modal_->DialogFolders, QStringList({dir_.filePath(expected), dir_.filePath(expected)}));
+    QCOMPARE(modal_->DialogNames, QStringList({QString(), figureName}));
+  }
+
+  // The figure goes where the workbook's files go, not where the last
+  // workbook's figure went; a new workbook's figure goes to the folder used last.
+  void a_figure_follows_the_workbook_not_the_last_figure() {
+    for (const char* name : {"own", "other", "figs"}) QVERIFY(QDir(dir_.path()).mkpath(name));
+    WriteWorkbook(dir_.filePath("own/a.dlv"), "a");
+    WriteWorkbook(dir_.filePath("other/b.dlv"), "b");
+    frame_->OpenRecent(dir_.filePath("own/a.dlv"));
+    FillXY();
+    Choose(cmd::Scatter);
+    modal_->Files = {dir_.filePath("figs/a-散布図.svg")};
+    Choose(cmd::SaveFigure);
+    QCOMPARE(modal_->OtherDialogs, QStringList({"dalvora::FigureDialog"}));  // refused: nothing written
+    modal_->Unexpected = 0;
+    QCOMPARE(modal_->DialogFolders.last(), dir_.filePath("own"));
+    QCOMPARE(modal_->DialogNames.last(), QStringLiteral("a-散布図.svg"));
+
+    if (wb().Modified) modal_->Answers = {QMessageBox::No};  // the unsaved-changes question
+    frame_->OpenRecent(dir_.filePath("other/b.dlv"));
+    QCOMPARE(Label(), QStringLiteral("b"));
+    QCOMPARE(frame_->Back()->ViewMode(), int(kSheetView));
+    FillXY();
+    Choose(cmd::GroupGraphTwo);
+    modal_->Files = {QString()};
+    Choose(cmd::SaveFigure);
+    QCOMPARE(modal_->DialogFolders.last(), dir_.filePath("other"));
+    QCOMPARE(modal_->DialogNames.last(), QStringLiteral("b-群間変動（２群間）.svg"));
+
+    if (wb().Modified) modal_->Answers = {QMessageBox::No};
+    Key(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(Label(), QString());
+    FillXY();
+    Choose(cmd::Scatter);
+    modal_->Files = {QString()};
+    Choose(cmd::SaveFigure);
+    QCOMPARE(modal_->DialogFolders.last(), dir_.filePath("figs"));
+    QCOMPARE(modal_->DialogNames.last(), QStringLiteral("散布図.svg"));
+  }
+
+  void open_offers_workbooks_and_text_together_first() {
+    modal_->Files = {QString()};
+    Key(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(modal_->DialogFilters.value(0),
+             QStringList({"Dalvoraﾌｧｲﾙとテキスト (*.dlv *.csv *.tsv *.txt)", "Dalvoraﾌｧｲﾙ (*.dlv)",
+                          "テキスト (*.csv *.tsv *.txt)", "すべてのﾌｧｲﾙ (*.*)"}));
+  }
+
+  // The sheet comes up whatever view was shown, as with New.
+  void opening_a_workbook_from_the_results_view_shows_its_sheet() {
+    const QString path = dir_.filePath("plain.dlv");
+    WriteWorkbook(path, "plain");
+    Choose(cmd::ResultWindow);
+    QCOMPARE(frame_->Back()->ViewMode(), int(kResultView));
+    modal_->Files = {path};
+    Key(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(Label(), QStringLiteral("plain"));
+    QCOMPARE(frame_->Back()->ViewMode(), int(kSheetView));
+    QCOMPARE(frame_->Back()->ActiveView(), static_cast<QWidget*>(frame_->Back()->Sheet()));
+    QVERIFY(frame_->Back()->Sheet()->isVisible());
+    QVERIFY(!frame_->Back()->Results()->isVisible());
+  }
+
+  void the_title_bar_marks_unsaved_changes_and_nothing_else() {
+    QCOMPARE(ShownTitle(*frame_), QStringLiteral("Dalvora-新規"));
+    QTest::keyClicks(frame_->Back(), "42");
+    QCOMPARE(ShownTitle(*frame_), QStringLiteral("Dalvora-新規*"));
+    QVERIFY(frame_->isWindowModified());
+    Key(Qt::Key_Z, Qt::ControlModifier);  // back to where it started
+    QCOMPARE(ShownTitle(*frame_), QStringLiteral("Dalvora-新規"));
+    QTest::keyClicks(frame_->Back(), "7");
+    // A name that holds Qt's own marker shows as written.
+    const QString path = dir_.filePath("a[*]b.dlv");
+    modal_->Files = {path};
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(ShownTitle(*frame_), QStringLiteral("Dalvora-") + path);
+    QTest::keyClick(frame_->Back(), Qt::Key_Down);
+    QTest::keyClicks(frame_->Back(), "8");
+    QCOMPARE(ShownTitle(*frame_), QStringLiteral("Dalvora-") + path + QStringLiteral("*"));
+  }
+
   void the_folder_chosen_is_remembered_for_the_next_run() {
     QVERIFY(QDir(dir_.path()).mkpath("chosen"));
     modal_->Files = {dir_.filePath("chosen/first.dlv")};
@@ -253,7 +382,7 @@ class DesktopFrameTest : public QObject {
     QVERIFY(SavePicture(file->grab().toImage(), "menu_file_recent.png"));
     QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(items[1]).center());
     QTRY_COMPARE(Label(), QStringLiteral("a"));
-    QCOMPARE(frame_->windowTitle(), QStringLiteral("Dalvora-") + a);
+    QCOMPARE(ShownTitle(*frame_), QStringLiteral("Dalvora-") + a);
     QCOMPARE(frame_->Recent()->Paths(), QStringList({a, b}));
 
     // A file that has gone since is taken off the list, with a word why.

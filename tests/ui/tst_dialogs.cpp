@@ -374,6 +374,15 @@ void DialogTests::every_dialog_is_grey_raised_centred_and_has_help() {
   QVERIFY(dialog);
   QCOMPARE(dialog->HelpContext(), context);
   QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("help")));
+  // The button row speaks as the message boxes do, never Qt's English.
+  const std::pair<const char*, QString> buttonTexts[] = {
+      {"ok", QStringLiteral("OK")}, {"cancel", QStringLiteral("キャンセル")}, {"help", QStringLiteral("ヘルプ")}};
+  for (const auto& [name, text] : buttonTexts) {
+    auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+    QVERIFY2(button, name);
+    QCOMPARE(button->text(), text);
+    QVERIFY2(button->fontMetrics().horizontalAdvance(text) < button->width(), name);
+  }
   QCOMPARE(dialog->size(),
            QSize(dialog->UnitsToX(units.width()), dialog->UnitsToY(units.height())));
   // Every control lies inside the dialog.

@@ -71,7 +71,7 @@ class FrameTest : public QObject {
   }
 
   void menus_tool_bar_and_title_at_start() {
-    QCOMPARE(frame_->windowTitle(), QStringLiteral("Dalvora-新規"));
+    QCOMPARE(ShownTitle(*frame_), QStringLiteral("Dalvora-新規"));
     QStringList titles;
     for (QAction* top : frame_->menuBar()->actions()) titles << top->text();
     QCOMPARE(titles, QStringList({"ﾌｧｲﾙ(&F)", "編集(&E)", "統計(&S)", "相関(&C)", "ﾃﾞｰﾀ設定(&D)",
@@ -333,7 +333,7 @@ class FrameTest : public QObject {
     QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
     QApplication::sendEvent(frame_.get(), &drop);
     QTRY_COMPARE(Cell(1, 1), QStringLiteral("61.5"));
-    QCOMPARE(frame_->windowTitle(), QStringLiteral("Dalvora-") + path);
+    QCOMPARE(ShownTitle(*frame_), QStringLiteral("Dalvora-") + path);
     delete data;
   }
 

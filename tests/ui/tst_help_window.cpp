@@ -107,6 +107,41 @@ class HelpWindowTest : public QObject {
     QVERIFY(area.contains(help->frameGeometry()));
   }
 
+  void a_frame_is_fitted_inside_the_screen_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("fitted");
+    const QRect wide(0, 0, 1600, 900);
+    QTest::newRow("inside stays") << QRect(1120, 0, 480, 900) << QRect(1120, 0, 480, 900);
+    QTest::newRow("one pixel off the right edge") << QRect(1121, 0, 480, 900) << QRect(1120, 0, 480, 900);
+    QTest::newRow("below the bottom") << QRect(100, 500, 480, 480) << QRect(100, 420, 480, 480);
+    QTest::newRow("left of and above the screen") << QRect(-5, -3, 480, 400) << QRect(0, 0, 480, 400);
+    QTest::newRow("larger than the screen") << QRect(10, 10, 1700, 1000) << wide;
+  }
+  void a_frame_is_fitted_inside_the_screen() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, fitted);
+    QCOMPARE(HelpWindow::FitInside(frame, QRect(0, 0, 1600, 900)), fitted);
+  }
+
+  // Where the window manager puts a window just shown, or how it frames it,
+  // is checked once more: the whole window stays on the screen.
+  void a_window_moved_off_the_edge_as_it_opens_comes_back_inside() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ShowHelp(nullptr, 101);
+    HelpWindow* help = ShownHelpWindow();
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QVERIFY2(area.contains(help->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+        .arg(help->frameGeometry().x()).arg(help->frameGeometry().y())
+        .arg(help->frameGeometry().width()).arg(help->frameGeometry().height())));
+    help->move(area.right() - help->frameGeometry().width() + 2, area.top());
+    QTRY_VERIFY(area.contains(help->frameGeometry()));
+    QCOMPARE(help->frameGeometry().right(), area.right());
+    help->resize(area.width() + 50, help->height());
+    QTRY_VERIFY(area.contains(help->frameGeometry()));
+    CloseHelp();
+  }
+
   void window_remembers_its_size_and_place_and_closes_with_escape() {
     ShowHelp(nullptr, 101);
     HelpWindow* help = ShownHelpWindow();

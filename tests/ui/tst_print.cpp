@@ -2,6 +2,7 @@
 // scaled to the paper, the print dialog and the printer kept for the run.
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "Sheet.h"
@@ -118,6 +120,7 @@ class PrintDialogDriver : public QObject {
   bool AcceptPrint = true;
   int PrintDialogs = 0;
   int MinPage = 0, MaxPage = 0, FromPage = 0, ToPage = 0;
+  QString FileOffered;  // the name printing to a file would write
   QStringList Boxes;
   int Unexpected = 0;
   bool StopPrinting = false;  // the abort dialog's button, when it shows
@@ -133,6 +136,7 @@ class PrintDialogDriver : public QObject {
       MaxPage = dialog->maxPage();
       FromPage = dialog->fromPage();
       ToPage = dialog->toPage();
+      if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) FileOffered = file->text();
       if (AcceptPrint) dialog->accept();
       else dialog->reject();
     } else if (auto* abort = qobject_cast<PrintAbortDialog*>(modal)) {
@@ -543,6 +547,30 @@ class PrintTest : public QObject {
     QCOMPARE(printer.outputFileName(), path);
     QCOMPARE(PdfPages(path), 1);
     QVERIFY(driver_->Boxes.isEmpty());
+  }
+
+  // Printing to a file offers the workbook's name in the folder its other
+  // files go to, never print.pdf where the program was started.
+  void print_to_file_proposes_the_workbooks_name_beside_it() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("own"));
+    QVERIFY(QDir(dir.path()).mkpath("home"));
+    ClearSettings();
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.filePath("home")));
+    driver_->AcceptPrint = false;
+    back_->HandleCommand(cmd::Print);
+    QCOMPARE(driver_->FileOffered, dir.filePath("home/Dalvora.pdf"));  // a new workbook
+    wb().FileName = QFile::encodeName(dir.filePath("own/plantgrowth.dlv")).toStdString();
+    wb().Untitled = false;
+    back_->HandleCommand(cmd::Print);
+    qputenv("HOME", home);
+    QCOMPARE(driver_->PrintDialogs, 2);
+    QCOMPARE(driver_->FileOffered, dir.filePath("own/plantgrowth.pdf"));
+    // A file chosen before stays the printer's own.
+    KeptPrinter(*back_).setOutputFileName(dir.filePath("chosen.pdf"));
+    back_->HandleCommand(cmd::Print);
+    QCOMPARE(driver_->FileOffered, dir.filePath("chosen.pdf"));
   }
 
   void cancel_in_the_print_dialog_prints_nothing() {

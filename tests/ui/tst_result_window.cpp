@@ -41,6 +41,31 @@ class ResultWindowTest : public QObject {
     modal_.reset();
   }
 
+  // A point that drops below the digits reads as a comma, as in the sheet.
+  void a_decimal_point_sits_on_the_digits_baseline() {
+    wb().Results.Clear();
+    wb().Results.Append("518\r\n5.18\r\n5,18\r\n0.05 12.5\r\n");
+    back_->ShowView(kResultView);
+    const QImage image = Picture();
+    const qreal dpr = image.devicePixelRatio();
+    const int line = QFontMetrics(MinchoFont(14)).lineSpacing();
+    QVERIFY(SavePicture(image.copy(0, 0, qRound(120 * dpr), qRound((5 + 4 * line) * dpr)), "result_numbers.png"));
+    // The lowest pixel row of a line darker than the grey given, from the line's top.
+    const auto lowest = [&](int r, int grey) {
+      const int top = qRound((5 + r * line) * dpr), bottom = qRound((5 + (r + 1) * line) * dpr) - 1;
+      for (int y = bottom; y >= top; --y)
+        for (int x = 0; x < qRound(100 * dpr); ++x)
+          if (qGray(image.pixel(x, y)) < grey) return y - top;
+      return -1;
+    };
+    // At a higher scale a round point may dip into the next device pixel.
+    const int digits = lowest(0, 128);
+    const int dip = int(dpr / 2);
+    QVERIFY(digits > 0);
+    for (int r : {1, 3}) QVERIFY(lowest(r, 128) >= digits && lowest(r, 128) <= digits + dip);
+    QVERIFY2(lowest(2, 224) > lowest(0, 224), "a comma goes below the digits");
+  }
+
   void descriptive_statistics_report_fills_the_result_view() {
     const char* values[] = {"12", "15", "9", "11", "14"};
     wb().Columns[1].SetText(0, Sj("体重").c_str());

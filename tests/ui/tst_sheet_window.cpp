@@ -43,6 +43,18 @@ void Wheel(QWidget* target, QPoint angle, Qt::KeyboardModifiers mods = {}) {
   QApplication::sendEvent(target, &event);
 }
 
+// The lowest pixel row inside a cell darker than the grey given, from the
+// cell's top, in device pixels; -1 for an empty cell.
+int LowestInk(const QImage& image, const Workbook& wb, int col, int row, int grey = 128) {
+  const qreal dpr = image.devicePixelRatio();
+  const int left = qRound((ColumnLeft(wb, col) + 2) * dpr), right = qRound((ColumnRight(wb, col) - 2) * dpr);
+  const int top = qRound((RowTop(wb, row) + 1) * dpr), bottom = qRound((RowBottom(wb, row) - 2) * dpr);
+  for (int y = bottom; y >= top; --y)
+    for (int x = left; x <= right; ++x)
+      if (qGray(image.pixel(x, y)) < grey) return y - top;
+  return -1;
+}
+
 }  // namespace
 
 class SheetWindowTest : public QObject {
@@ -218,6 +230,33 @@ class SheetWindowTest : public QObject {
     // Row 3 now starts at y = 54 - 36 = 18.
     QVERIFY(CountDark(image, QRect(140, 19, 28, 16)) > 3);
     QCOMPARE(Rgb(image, 120, 0), kGrey);  // the line under row 1, now at the top
+  }
+
+  // At 13 pixels a point that drops below the digits reads as a comma.
+  void a_decimal_point_sits_on_the_digits_baseline_and_a_comma_below_it() {
+    const char* texts[] = {"518", "5.18", "5,18", "0.05", "-12.5", "3.14159"};
+    for (int r = 0; r < 6; ++r) SetText(wb(), 2, r + 2, texts[r]);
+    sheet()->update();
+    const QImage image = Picture();
+    const qreal dpr = image.devicePixelRatio();
+    const QRect numbers(qRound(ColumnLeft(wb(), 2) * dpr), qRound(RowTop(wb(), 2) * dpr),
+                        qRound(wb().ColWidths[2] * dpr), qRound(6 * wb().RowHeight * dpr));
+    const QImage crop = image.copy(numbers);
+    const QString scale = QString::number(qRound(dpr * 100));
+    QVERIFY(SavePicture(crop, "sheet_numbers_" + scale + ".png"));
+    QVERIFY(SavePicture(crop.scaled(crop.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                        "sheet_numbers_" + scale + "_x4.png"));
+    // On the digits' lowest row; at a higher scale a round point may dip
+    // into the next device pixel, less than half a pixel of the sheet.
+    const int digits = LowestInk(image, wb(), 2, 2);
+    const int dip = int(dpr / 2);
+    QVERIFY(digits > 0);
+    for (int row : {3, 5}) {  // 5.18, 0.05
+      QVERIFY2(LowestInk(image, wb(), 2, row) >= digits, texts[row - 2]);
+      QVERIFY2(LowestInk(image, wb(), 2, row) <= digits + dip, texts[row - 2]);
+    }
+    // The comma's tail, light as it is, reaches below them.
+    QVERIFY2(LowestInk(image, wb(), 2, 4, 224) > LowestInk(image, wb(), 2, 2, 224), "5,18");
   }
 
   void nothing_is_drawn_while_another_view_is_shown() {

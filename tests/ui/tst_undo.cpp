@@ -70,7 +70,7 @@ class UndoTest : public QObject {
     QTest::keyClick(back(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Cell(1, 1), QString());
     QVERIFY(!wb().Modified);  // back at the state it started from
-    QCOMPARE(frame_->windowTitle(), QStringLiteral("Dalvora-新規"));
+    QCOMPARE(ShownTitle(*frame_), QStringLiteral("Dalvora-新規"));
 
     QTest::keyClick(back(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(Cell(1, 1), QStringLiteral("15"));

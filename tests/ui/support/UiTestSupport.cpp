@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "ui/UiText.h"
 
@@ -44,6 +45,8 @@ void ModalDriver::Reset() {
   FileDialogsSeen = 0;
   DialogFolders.clear();
   DialogButtons.clear();
+  DialogNames.clear();
+  DialogFilters.clear();
   OtherDialogs.clear();
   Unexpected = 0;
 }
@@ -75,6 +78,9 @@ void ModalDriver::Poll() {
   if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
     ++FileDialogsSeen;
     DialogFolders << dialog->directory().absolutePath();
+    const auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    DialogNames << (nameEdit ? nameEdit->text() : QString());
+    DialogFilters << dialog->nameFilters();
     for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
       if (!button->text().isEmpty()) DialogButtons << button->text();
     if (Files.empty()) ++Unexpected;
@@ -109,6 +115,10 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
   if (previousHandler) previousHandler(type, context, message);
 }
 }  // namespace
+
+QString ShownTitle(const QWidget& window) {
+  return window.windowHandle() ? window.windowHandle()->title() : QString();
+}
 
 void SetUpProgramFonts() {
   InstallFontSubstitutions();

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 #include <deque>
 #include <vector>
 
@@ -33,6 +34,9 @@ class ModalDriver : public QObject {
   // Of each file dialog: the folder it started in and its buttons' texts.
   QStringList DialogFolders;
   QStringList DialogButtons;
+  // Of each file dialog: the name it proposed (empty: none) and its file types.
+  QStringList DialogNames;
+  QList<QStringList> DialogFilters;
   // The class names of the other dialogs, refused as unexpected.
   QStringList OtherDialogs;
   int Unexpected = 0;
@@ -49,6 +53,9 @@ class ModalDriver : public QObject {
 QString SettingsFolder();
 // Forgets what the program remembered: recent files, last folder, help window.
 void ClearSettings();
+
+// The title as the window manager is given it, Qt's modified marker resolved.
+QString ShownTitle(const QWidget& window);
 
 // Fonts as the program sets them up.
 void SetUpProgramFonts();
