@@ -89,13 +89,35 @@ class FisherNetwork {
             open.emplace_back(past, paths);
         }
         if (open.empty()) continue;
+        // Each edge settles a prefix of the sorted past weights (all their
+        // completions at most the observed) and drops a suffix at once; only
+        // the past weights between go on to the next stage.
+        const double top = open.back().first;
+        std::vector<double> prefix(open.size() + 1, 0.0);
+        for (size_t i = 0; i < open.size(); ++i)
+          prefix[i + 1] = prefix[i] + open[i].second * std::exp(open[i].first - top);
+        const auto after = [&](double limit) {
+          return static_cast<size_t>(
+              std::upper_bound(open.begin(), open.end(), limit,
+                               [](double v, const std::pair<double, double>& e) { return v < e.first; }) -
+              open.begin());
+        };
         bool inTime = true;
         ForEachColumn(k, remaining, [&](const std::vector<int>& cells, double weight) {
           std::vector<int> child(remaining.size());
           for (size_t i = 0; i < child.size(); ++i) child[i] = remaining[i] - cells[i];
           std::sort(child.begin(), child.end());
-          auto& target = next[Key(child)];
-          for (auto [past, paths] : open) Merge(target, past + weight, paths);
+          const std::string childKey = Key(child);
+          double longest, shortest;
+          if (!Bounds(k + 1, child, childKey, longest, shortest)) return inTime = false;
+          const size_t settled = after(threshold - weight - longest);
+          const size_t kept = std::max(settled, after(threshold - weight - shortest));
+          if (settled > 0)
+            sum += prefix[settled] * std::exp(constant + top + weight + AllCompletions(k + 1, child));
+          if (kept > settled) {
+            auto& target = next[childKey];
+            for (size_t i = settled; i < kept; ++i) Merge(target, open[i].first + weight, open[i].second);
+          }
           inTime = InTime();
           return inTime;
         });
