@@ -61,14 +61,13 @@ std::vector<double> ShapiroWilkCoefficients(int n) {
     phi = (mm - 2 * m[n - 1] * m[n - 1]) / (1 - 2 * an * an);
     outer = 1;
   }
+  // Filled from the upper half and mirrored: the coefficients are exactly antisymmetric.
   const double scale = 1 / std::sqrt(phi);
-  for (int i = outer; i < n - outer; ++i) a[i] = m[i] * scale;
+  for (int i = n / 2; i < n - outer; ++i) a[i] = m[i] * scale;
   a[n - 1] = an;
-  a[0] = -an;
-  if (outer == 2) {
-    a[n - 2] = an1;
-    a[1] = -an1;
-  }
+  if (outer == 2) a[n - 2] = an1;
+  for (int i = 0; i < n / 2; ++i) a[i] = -a[n - 1 - i];
+  if (n % 2) a[n / 2] = 0;
   return a;
 }
 
