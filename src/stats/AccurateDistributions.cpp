@@ -17,7 +17,8 @@ using Policy = boost::math::policies::policy<
     boost::math::policies::domain_error<boost::math::policies::ignore_error>,
     boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
     boost::math::policies::evaluation_error<boost::math::policies::ignore_error>,
-    boost::math::policies::pole_error<boost::math::policies::ignore_error>>;
+    boost::math::policies::pole_error<boost::math::policies::ignore_error>,
+    boost::math::policies::rounding_error<boost::math::policies::ignore_error>>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -81,7 +82,11 @@ double FQuantile(double df1, double df2, double p) {
 
 double NoncentralTCdf(double df, double delta, double t) {
   if (!Positive(df) || !std::isfinite(delta) || std::isnan(t)) return kNaN;
-  return boost::math::cdf(boost::math::non_central_t_distribution<double, Policy>(df, delta), t);
+  try {
+    return boost::math::cdf(boost::math::non_central_t_distribution<double, Policy>(df, delta), t);
+  } catch (...) {  // the series' own limits; the policy covers the rest
+    return kNaN;
+  }
 }
 
 double NoncentralFCdf(double df1, double df2, double lambda, double f) {
@@ -89,14 +94,20 @@ double NoncentralFCdf(double df1, double df2, double lambda, double f) {
     return kNaN;
   if (std::isinf(f)) return 1.0;
   if (lambda == 0) return FCdf(df1, df2, f);
-  return boost::math::cdf(boost::math::non_central_f_distribution<double, Policy>(df1, df2, lambda),
-                          f);
+  try {
+    return boost::math::cdf(
+        boost::math::non_central_f_distribution<double, Policy>(df1, df2, lambda), f);
+  } catch (...) {  // the series' own limits; the policy covers the rest
+    return kNaN;
+  }
 }
 
 double NoncentralTDelta(double df, double t, double target) {
   if (!Positive(df) || !std::isfinite(t) || !Probability(target)) return kNaN;
-  return DecreasingRoot([&](double delta) { return NoncentralTCdf(df, delta, t) - target; },
-                        t - 10, t + 10);
+  const auto g = [&](double delta) { return NoncentralTCdf(df, delta, t) - target; };
+  const double delta = DecreasingRoot(g, t - 10, t + 10);
+  // Far out (t of thousands) the series lose their accuracy: no root rather than a wrong one.
+  return std::fabs(g(delta)) < 1e-6 ? delta : kNaN;
 }
 
 double NoncentralFLambda(double df1, double df2, double f, double target) {
@@ -112,7 +123,8 @@ double NoncentralFLambda(double df1, double df2, double f, double target) {
     if (NoncentralFCdf(df1, df2, mid, f) > target) lo = mid; else hi = mid;
     if (hi - lo <= 1e-10 * std::fmax(1.0, mid)) break;
   }
-  return 0.5 * (lo + hi);
+  const double lambda = 0.5 * (lo + hi);
+  return std::fabs(NoncentralFCdf(df1, df2, lambda, f) - target) < 1e-6 ? lambda : kNaN;
 }
 
 }  // namespace dalvora

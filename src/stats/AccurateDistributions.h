@@ -16,7 +16,8 @@ double NoncentralTCdf(double df, double delta, double t);
 double NoncentralFCdf(double df1, double df2, double lambda, double f);
 
 // The noncentrality delta at which the noncentral t's distribution function
-// at t equals target (it falls as delta grows, so the root is unique).
+// at t equals target (it falls as delta grows, so the root is unique); NaN
+// where the distribution cannot be evaluated accurately enough to find it.
 double NoncentralTDelta(double df, double t, double target);
 // The noncentrality lambda >= 0 at which the noncentral F's distribution
 // function at f equals target; 0 when the central F's is already at or below it.

@@ -23,7 +23,8 @@ Estimate Plain(double value) {
 
 Estimate WithInterval(double value, double lo, double hi) {
   Estimate e;
-  if (!std::isfinite(value) || !std::isfinite(lo) || !std::isfinite(hi)) return Refused(kBadInput);
+  if (!std::isfinite(value)) return Refused(kBadInput);
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return Refused(kNoInterval);
   e.Value = value;
   e.HasInterval = true;
   e.Lo = lo;

@@ -31,6 +31,7 @@ inline constexpr const char* kCoefficientOne = "係数が±1";
 inline constexpr const char* kNoVariation = "変動が０";
 inline constexpr const char* kNoNonzeroDifference = "０でない差がない";
 inline constexpr const char* kBadInput = "値が正しくない";
+inline constexpr const char* kNoInterval = "信頼区間の計算が収束しない";
 
 // Mean with the t interval on n - 1 df.
 Estimate MeanInterval(double mean, double sd, int n);

@@ -181,7 +181,9 @@ TEST(EffectSizes, TooFewOrNoSpreadSayWhy) {
                         Case{CohenDz(1, 1, 1), kFewerThanTwo},
                         Case{HedgesG(1, 0, 3, 2, 0, 3), kZeroSd},
                         Case{HedgesG(1, 1, 1, 2, 1, 3), kFewerThanTwo},
-                        Case{UnpairedMeanDifference(1, 0, 3, 2, 0, 3, true), kZeroSd}})
+                        Case{UnpairedMeanDifference(1, 0, 3, 2, 0, 3, true), kZeroSd},
+                        // t = 1.7e7: beyond where the noncentral t can be inverted.
+                        Case{CohenDz(1e6, 1, 300), kNoInterval}})
     EXPECT_EQ(c.e.Reason, c.reason);
   // Zero spread in one value alone is still an interval, of width 0.
   const Estimate flat = MeanInterval(4, 0, 3);
