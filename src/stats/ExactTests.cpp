@@ -146,19 +146,25 @@ class FisherNetwork {
   }
 
   // Past weights equal but for rounding are one: they settle the same way.
-  static void Merge(std::map<double, double>& pasts, double past, double paths) {
+  void Merge(std::map<double, double>& pasts, double past, double paths) {
     constexpr double kSame = 1e-9;
     auto it = pasts.lower_bound(past - kSame);
-    if (it != pasts.end() && it->first <= past + kSame)
+    if (it != pasts.end() && it->first <= past + kSame) {
       it->second += paths;
-    else
+    } else {
       pasts.emplace(past, paths);
+      ++entries_;
+    }
   }
 
+  // The work limit: the time, and the nodes and past weights held, which
+  // for a table of huge counts would fill the memory before the time is up.
   bool InTime() {
+    if (entries_ > kMaxEntries) return false;
     if (++work_ % 1024 != 0) return true;
     return std::chrono::steady_clock::now() < deadline_;
   }
+  static constexpr long long kMaxEntries = 4'000'000;
 
   // log of the sum of prod 1/x! over every completion from stage k:
   // N'! / (prod r'! prod c!) by the hypergeometric distribution summing to 1.
@@ -227,7 +233,10 @@ class FisherNetwork {
       shortest = std::min(shortest, weight + s);
       return true;
     });
-    if (ok) memo.emplace(key, std::make_pair(longest, shortest));
+    if (ok) {
+      memo.emplace(key, std::make_pair(longest, shortest));
+      ++entries_;
+    }
     return ok;
   }
 
@@ -236,7 +245,7 @@ class FisherNetwork {
   int total_ = 0;
   std::vector<double> logFactorial_, tailColumns_;
   std::vector<std::unordered_map<std::string, std::pair<double, double>>> bounds_;
-  long long work_ = 0;
+  long long work_ = 0, entries_ = 0;
 };
 
 }  // namespace
@@ -249,9 +258,9 @@ ExactP FisherExact(std::span<const double> counts, int rows, int cols,
     if (!std::isfinite(x) || x != std::floor(x)) return Refuse(ExactRefusal::NotWhole);
     if (x < 0) return Refuse(ExactRefusal::Negative);
   }
-  // Beyond this the log factorials alone would not be worth the memory.
+  // Beyond this the table of log factorials alone would not be worth its memory.
   const double total = std::accumulate(counts.begin(), counts.end(), 0.0);
-  if (total > 1e7) return Refuse(ExactRefusal::TooLarge);
+  if (total > 1e6) return Refuse(ExactRefusal::TooLarge);
   std::vector<int> rowTotals(rows, 0), colTotals(cols, 0);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {

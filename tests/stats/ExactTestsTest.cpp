@@ -108,6 +108,10 @@ TEST(ExactTests, FisherStopsAtTheWorkLimit) {
   std::vector<double> big(64);
   for (int i = 0; i < 64; ++i) big[i] = 3 + (i * 7) % 11;
   EXPECT_EQ(FisherExact(big, 8, 8, std::chrono::milliseconds(5)).Refusal, ExactRefusal::TooLarge);
+  // Counts in the millions are refused before any work.
+  const std::vector<double> huge = {6e5, 1e5, 1e5, 6e5};
+  EXPECT_EQ(FisherExact(huge, 2, 2, std::chrono::milliseconds(100000)).Refusal,
+            ExactRefusal::TooLarge);
 }
 
 // Published critical values, two-sided 5 %: the largest statistic in the
