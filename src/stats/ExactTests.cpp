@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -70,13 +69,16 @@ class FisherNetwork {
     const double threshold = observedWeight + std::log1p(1e-7);
     std::vector<int> start = rows_;
     std::sort(start.begin(), start.end());
-    std::unordered_map<std::string, std::map<double, double>> stage;
-    stage[Key(start)][0.0] = 1.0;
+    // Per node the (past weight, number of paths) reaching it, gathered
+    // unsorted and merged once when the node's stage comes.
+    std::unordered_map<std::string, std::vector<std::pair<double, double>>> stage;
+    stage[Key(start)].emplace_back(0.0, 1.0);
     double sum = 0;
     const int stages = static_cast<int>(cols_.size());
     for (int k = 0; k < stages; ++k) {
-      std::unordered_map<std::string, std::map<double, double>> next;
+      std::unordered_map<std::string, std::vector<std::pair<double, double>>> next;
       for (auto& [key, pasts] : stage) {
+        MergeEqual(pasts);
         const std::vector<int> remaining = Unkey(key);
         double longest, shortest;
         if (!Bounds(k, remaining, key, longest, shortest)) return false;
@@ -116,7 +118,8 @@ class FisherNetwork {
             sum += prefix[settled] * std::exp(constant + top + weight + AllCompletions(k + 1, child));
           if (kept > settled) {
             auto& target = next[childKey];
-            for (size_t i = settled; i < kept; ++i) Merge(target, open[i].first + weight, open[i].second);
+            for (size_t i = settled; i < kept; ++i) target.emplace_back(open[i].first + weight, open[i].second);
+            entries_ += static_cast<long long>(kept - settled);
           }
           inTime = InTime();
           return inTime;
@@ -146,15 +149,17 @@ class FisherNetwork {
   }
 
   // Past weights equal but for rounding are one: they settle the same way.
-  void Merge(std::map<double, double>& pasts, double past, double paths) {
+  static void MergeEqual(std::vector<std::pair<double, double>>& pasts) {
     constexpr double kSame = 1e-9;
-    auto it = pasts.lower_bound(past - kSame);
-    if (it != pasts.end() && it->first <= past + kSame) {
-      it->second += paths;
-    } else {
-      pasts.emplace(past, paths);
-      ++entries_;
+    std::sort(pasts.begin(), pasts.end());
+    size_t out = 0;
+    for (size_t i = 0; i < pasts.size(); ++i) {
+      if (out > 0 && pasts[i].first <= pasts[out - 1].first + kSame)
+        pasts[out - 1].second += pasts[i].second;
+      else
+        pasts[out++] = pasts[i];
     }
+    pasts.resize(out);
   }
 
   // The work limit: the time, and the nodes and past weights held, which
