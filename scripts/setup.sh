@@ -13,6 +13,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   dpkg-dev file
   desktop-file-utils
+  libboost-dev
 )
 
 missing=()
