@@ -1,6 +1,9 @@
 #include "io/SaveSignals.h"
 
 #include <atomic>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -52,8 +55,38 @@ void SetPendingTempFile(const char* path) {
   g_hasTempPath = 1;
 }
 
+namespace {
+
+// The longest process id that TempFileOwner reads back.
+constexpr size_t kPidDigits = 10;
+
+size_t NameLimit(const std::string& folder) {
+  const long n = pathconf(folder.c_str(), _PC_NAME_MAX);
+  return n > 0 ? static_cast<size_t>(n) : NAME_MAX;
+}
+
+// What stands for `base` in the temporary name: the name itself, or, where
+// ".NAME.PID-XXXXXX" would pass the folder's limit for a name, a head of it
+// and a hash of the whole. So every name the folder allows can be saved, and
+// two long names with the same head never remove each other's leftovers.
+std::string TempKey(const std::string& folder, const std::string& base) {
+  const size_t fixed = 2 + kPidDigits + 7;  // the two dots, the id, "-XXXXXX"
+  const size_t limit = NameLimit(folder);
+  if (base.size() + fixed <= limit) return base;
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (unsigned char c : base) hash = (hash ^ c) * 16777619u;
+  char tag[16];
+  std::snprintf(tag, sizeof tag, "~%08x", static_cast<unsigned>(hash));
+  size_t head = limit > fixed + 9 ? limit - fixed - 9 : 0;
+  // Not in the middle of a UTF-8 character, so the name still reads.
+  while (head > 0 && (static_cast<unsigned char>(base[head]) & 0xC0) == 0x80) --head;
+  return base.substr(0, head) + tag;
+}
+
+}  // namespace
+
 std::string TempFileTemplate(const std::string& folder, const std::string& base) {
-  return folder + "/." + base + "." + std::to_string(getpid()) + "-XXXXXX";
+  return folder + "/." + TempKey(folder, base) + "." + std::to_string(getpid()) + "-XXXXXX";
 }
 
 namespace {
@@ -76,7 +109,8 @@ pid_t TempFileOwner(const char* name, const std::string& base) {
 
 }  // namespace
 
-void RemoveStaleTempFiles(const std::string& folder, const std::string& base) {
+void RemoveStaleTempFiles(const std::string& folder, const std::string& name) {
+  const std::string base = TempKey(folder, name);
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
   while (dirent* entry = readdir(dir)) {

@@ -19,7 +19,8 @@ void SetPendingTempFile(const char* path);
 
 // The temporary name for a save of `base` in `folder`, for mkstemp: it
 // carries this process's id so that a later save can tell a file left by a
-// process that is gone, ".NAME.PID-XXXXXX".
+// process that is gone, ".NAME.PID-XXXXXX". Where that would be too long a
+// name for the folder, NAME is a head of the name and a hash of the whole.
 std::string TempFileTemplate(const std::string& folder, const std::string& base);
 
 // Removes the temporary files of earlier saves of `base` in `folder` that
