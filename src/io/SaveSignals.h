@@ -28,4 +28,9 @@ std::string TempFileTemplate(const std::string& folder, const std::string& base)
 // SIGKILL, or the machine went down mid-save).
 void RemoveStaleTempFiles(const std::string& folder, const std::string& base);
 
+// The same for a folder held open: the temporary name up to its six random
+// characters, and the removal of the leftovers, never following a link.
+std::string TempFilePrefixAt(int dirFd, const std::string& base);
+void RemoveStaleTempFilesAt(int dirFd, const std::string& base);
+
 }  // namespace dalvora
