@@ -89,8 +89,9 @@ void RecoveryDialog::SetEntries(const std::vector<RecoveryEntry>& entries) {
   for (int c = 0; c < 2; ++c) list_->resizeColumnToContents(c);
   QString text = QStringLiteral("Dalvoraが保存しないまま終了した作業が%1件残っています。").arg(entries_.size());
   if (damaged > 0) text += QStringLiteral("そのうち%1件は壊れているため、復元できません。").arg(damaged);
-  text += QStringLiteral("\n\n復元する作業を選んで「復元する」を押してください。要らないコピーは選んで削除できます"
-                         "（削除した作業は元に戻せません）。「次回の起動まで残す」を押すと、どのコピーもそのまま残ります。");
+  text += QStringLiteral("\n\n復元する作業を選んで「復元する」を押してください。\n"
+                         "要らないコピーは選んで削除できます（削除した作業は元に戻せません）。\n"
+                         "「次回の起動まで残す」を押すと、どのコピーもそのまま残ります。");
   text_->setText(text);
   QTreeWidgetItem* current = firstSound ? firstSound : list_->topLevelItem(0);
   if (current) {
