@@ -190,7 +190,7 @@ TEST_F(Recovery, ManyCopiesAreOfferedInOneList) {
   EXPECT_EQ((std::vector<std::string>{"/w/four.dlv", "/w/one.dlv", "/w/two.dlv", "（名前のない新規の文書）"}), names);
   ASSERT_EQ(2u, chooser.Shown[1].size());
   EXPECT_EQ(chooser.Shown[0][1].Name, chooser.Shown[1][0].Name);
-  EXPECT_EQ(chooser.Shown[1][1].Name, wb.FileName);
+  EXPECT_EQ(chooser.Shown[1][1].Name, wb.Untitled ? "（名前のない新規の文書）" : wb.FileName);
   EXPECT_TRUE(wb.Modified);
   // Two removed, one restored into this program's copy, one kept: two copies.
   const std::string copies = CopiesIn(dir);
