@@ -41,7 +41,6 @@ RecoveryDialog::RecoveryDialog(QWidget* parent) : QDialog(parent) {
   removeAll_ = buttons->addButton(QStringLiteral("すべて削除(&A)"), QDialogButtonBox::DestructiveRole);
   keep_ = buttons->addButton(QStringLiteral("次回の起動まで残す(&K)"), QDialogButtonBox::RejectRole);
   layout->addWidget(buttons);
-  restore_->setDefault(true);
 
   connect(restore_, &QPushButton::clicked, this, [this] { Finish(RecoveryDecision::Restore, Selected()); });
   connect(remove_, &QPushButton::clicked, this, [this] { Finish(RecoveryDecision::Remove, Selected()); });
@@ -59,7 +58,8 @@ RecoveryDialog::RecoveryDialog(QWidget* parent) : QDialog(parent) {
   });
   connect(keep_, &QPushButton::clicked, this, &RecoveryDialog::reject);
   connect(list_, &QTreeWidget::itemSelectionChanged, this, &RecoveryDialog::UpdateButtons);
-  connect(list_, &QTreeWidget::itemActivated, this, [this] {
+  // Enter reaches the default button; a double click restores as well.
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {
     if (restore_->isEnabled()) restore_->click();
   });
   resize(720, 420);
@@ -114,9 +114,9 @@ void RecoveryDialog::UpdateButtons() {
   restore_->setEnabled(chosen.size() == 1 && entries_[static_cast<size_t>(chosen[0])].Damage.empty());
   remove_->setEnabled(!chosen.empty());
   removeAll_->setEnabled(!entries_.empty());
-  // Enter restores where that can be done, and never removes.
+  // Enter restores where that can be done, and otherwise does nothing: it
+  // never removes, nor closes the list behind the user's back.
   restore_->setDefault(restore_->isEnabled());
-  keep_->setDefault(!restore_->isEnabled());
 }
 
 void RecoveryDialog::Finish(RecoveryDecision::Action what, std::vector<int> items) {

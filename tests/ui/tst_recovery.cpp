@@ -309,6 +309,8 @@ class RecoveryTest : public QObject {
           QTest::keyClick(list, Qt::Key_Down);
         QVERIFY(list->currentItem()->text(2).startsWith(QStringLiteral("壊れて")));
         QVERIFY(!dialog->RestoreButton()->isEnabled());
+        QTest::keyClick(list, Qt::Key_Return);  // nothing to restore: the list stays
+        QVERIFY(dialog->isVisible());
         QTest::keyClick(list, Qt::Key_Delete);
         QTimer::singleShot(0, this, [&] {
           WhenListShows([&](RecoveryDialog* again) {
@@ -359,6 +361,30 @@ class RecoveryTest : public QObject {
     QCOMPARE(modal.Boxes.size(), size_t{1});
     QCOMPARE(modal.Unexpected, 0);
     back->Book().Modified = false;
+  }
+
+  // Removing every copy cannot be undone: it is asked first, No by default.
+  void remove_all_asks_first() {
+    RecoveryDialog dialog(nullptr);
+    dialog.SetEntries({{"/w/a.dlv", "2026/12/20 10:00:00", ""}, {"/w/b.dlv", "2026/12/20 10:00:01", ""},
+                       {"/w/c.dlv", "2026/12/20 10:00:02", "ファイルが途中で終わっています。"}});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+      QString asked;
+      QTimer::singleShot(0, this, [&] {
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())));
+        asked = box->text();
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+        box->button(answer)->click();
+      });
+      dialog.RemoveAllButton()->click();
+      QVERIFY(asked.startsWith(QStringLiteral("復旧用のコピーをすべて（3件）削除しますか。")));
+      QCOMPARE(dialog.isVisible(), answer == QMessageBox::No);
+    }
+    QCOMPARE(dialog.Decision().What, RecoveryDecision::Remove);
+    QCOMPARE(dialog.Decision().Items, (std::vector<int>{0, 1, 2}));
   }
 
   void two_programs_at_once_keep_separate_copies() {
