@@ -21,7 +21,9 @@ struct RecoveryCopy {
 
 class RecoveryStore {
  public:
-  // $XDG_STATE_HOME/dalvora/recovery, by default ~/.local/state/dalvora/recovery.
+  // $XDG_STATE_HOME/dalvora/recovery, by default ~/.local/state/dalvora/recovery;
+  // empty without either: a shared place like /tmp is no home for the
+  // user's data, and a store of no folder keeps no copies.
   static std::string DefaultFolder();
 
   explicit RecoveryStore(std::string folder);
@@ -32,6 +34,12 @@ class RecoveryStore {
   RecoveryStore& operator=(const RecoveryStore&) = delete;
 
   const std::string& Folder() const { return folder_; }
+  // Why no copies are kept, for the user (UTF-8), once a write or a look
+  // for orphans found the folder unfit: none given, a link, another user's,
+  // or open to others and not ours to close; empty while it may be used.
+  // The folder is used only when it is this user's own, and made private
+  // (0700) when it is not.
+  const std::string& Refusal() const { return refusal_; }
   // This program's copy (it exists only after a write).
   std::string CopyPath() const;
 
@@ -50,12 +58,18 @@ class RecoveryStore {
   std::vector<RecoveryCopy> FindOrphans();
   void Remove(const RecoveryCopy& copy);
   void Release(const RecoveryCopy& copy);
+  // The bytes of an orphan, read without following a link.
+  bool ReadCopy(const RecoveryCopy& copy, size_t maxBytes, std::string& bytes, std::string& reason) const;
 
  private:
+  bool OpenFolder(bool create, std::string& reason);
   bool TakeOwnLock(std::string& reason);
+  int LockWithoutWaiting(const std::string& name) const;
   std::string FileOf(const std::string& id, const char* ext) const;
 
   std::string folder_;
+  int dirFd_ = -1;  // every file of the store is opened relative to it
+  std::string refusal_;
   std::string id_;
   int lockFd_ = -1;
   std::string lastInfo_;

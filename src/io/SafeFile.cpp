@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,6 +156,74 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   return true;
 }
 
+bool WriteFileAtomicallyAt(int dirFd, const std::string& folder, const std::string& name, std::string_view bytes,
+                           mode_t mode, std::string& reason) {
+  std::lock_guard<std::mutex> saving(g_oneSaveAtATime);
+  RemoveStaleTempFilesAt(dirFd, name);
+  const std::string prefix = TempFilePrefixAt(dirFd, name);
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    unsigned char random[6];
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+      reason = SystemReason(errno);
+      return false;
+    }
+    temp = prefix;
+    for (unsigned char r : random) temp += kLetters[r % 62];
+    fd = openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && errno != EEXIST) {
+      reason = SystemReason(errno);
+      return false;
+    }
+  }
+  if (fd < 0) {
+    reason = SystemReason(EEXIST);
+    return false;
+  }
+  const std::string tempPath = folder + "/" + temp;
+  SetPendingTempFile(tempPath.c_str());
+  int err = 0;
+  // Exactly `mode`, whatever the umask.
+  bool ok = fchmod(fd, mode) == 0 || (err = errno, false);
+  ok = ok && WriteAll(fd, bytes, err);
+  if (ok && g_midSaveHook) g_midSaveHook();
+  ok = ok && (fsync(fd) == 0 || (err = errno, false));
+  if (close(fd) != 0 && ok) {
+    err = errno;
+    ok = false;
+  }
+  // renameat replaces whatever has the name, a link included, and never
+  // writes through it.
+  ok = ok && (renameat(dirFd, temp.c_str(), dirFd, name.c_str()) == 0 || (err = errno, false));
+  if (!ok) unlinkat(dirFd, temp.c_str(), 0);
+  SetPendingTempFile(nullptr);
+  if (!ok) {
+    reason = SystemReason(err);
+    return false;
+  }
+  fsync(dirFd);
+  return true;
+}
+
+namespace {
+
+ReadStatus ReadOpened(int fd, size_t maxBytes, std::string& out, std::string& reason);
+
+}  // namespace
+
+ReadStatus ReadWholeFileAt(int dirFd, const std::string& name, size_t maxBytes, std::string& out,
+                          std::string& reason) {
+  out.clear();
+  const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) {
+    reason = errno == ELOOP ? "シンボリックリンクです。" : SystemReason(errno);
+    return ReadStatus::CannotOpen;
+  }
+  return ReadOpened(fd, maxBytes, out, reason);
+}
+
 ReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& out,
                          std::string& reason) {
   out.clear();
@@ -165,6 +234,12 @@ ReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& 
     reason = SystemReason(errno);
     return ReadStatus::CannotOpen;
   }
+  return ReadOpened(fd, maxBytes, out, reason);
+}
+
+namespace {
+
+ReadStatus ReadOpened(int fd, size_t maxBytes, std::string& out, std::string& reason) {
   struct stat st;
   if (fstat(fd, &st) != 0) {
     reason = SystemReason(errno);
@@ -203,5 +278,7 @@ ReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& 
   close(fd);
   return ReadStatus::Ok;
 }
+
+}  // namespace
 
 }  // namespace dalvora

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace dalvora {
 
@@ -18,6 +19,13 @@ namespace dalvora {
 // of earlier saves of the same target whose process is gone are removed.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason);
 
+// The same inside a folder held open as dirFd, for a folder of the program's
+// own: never follows a link (one at `name` is replaced, not written
+// through), and the file gets exactly `mode`. `folder` is the folder's path,
+// for the signal handler and messages only.
+bool WriteFileAtomicallyAt(int dirFd, const std::string& folder, const std::string& name, std::string_view bytes,
+                           mode_t mode, std::string& reason);
+
 enum class ReadStatus { Ok, CannotOpen, CannotRead, TooLarge };
 
 // Reads the whole file when it holds at most maxBytes; `reason` gets the
@@ -25,6 +33,9 @@ enum class ReadStatus { Ok, CannotOpen, CannotRead, TooLarge };
 // CannotOpen, found without waiting on it (a FIFO without a writer).
 ReadStatus ReadWholeFile(const std::string& path, size_t maxBytes, std::string& out,
                          std::string& reason);
+// The same for a name in a folder held open; a link there is CannotOpen.
+ReadStatus ReadWholeFileAt(int dirFd, const std::string& name, size_t maxBytes, std::string& out,
+                           std::string& reason);
 
 // For tests: the next atomic writes fail with EIO after this many bytes have
 // reached the temporary file (negative: never).

@@ -1,10 +1,14 @@
 #include "io/SaveSignals.h"
 
 #include <atomic>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,8 +56,42 @@ void SetPendingTempFile(const char* path) {
   g_hasTempPath = 1;
 }
 
+namespace {
+
+// The longest process id that TempFileOwner reads back.
+constexpr size_t kPidDigits = 10;
+
+size_t NameLimit(long n) { return n > 0 ? static_cast<size_t>(n) : NAME_MAX; }
+
+// What stands for `base` in the temporary name: the name itself, or, where
+// ".NAME.PID-XXXXXX" would pass the folder's limit for a name, a head of it
+// and a hash of the whole. So every name the folder allows can be saved, and
+// two long names with the same head never remove each other's leftovers.
+std::string TempKey(size_t limit, const std::string& base) {
+  const size_t fixed = 2 + kPidDigits + 7;  // the two dots, the id, "-XXXXXX"
+  if (base.size() + fixed <= limit) return base;
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (unsigned char c : base) hash = (hash ^ c) * 16777619u;
+  char tag[16];
+  std::snprintf(tag, sizeof tag, "~%08x", static_cast<unsigned>(hash));
+  size_t head = limit > fixed + 9 ? limit - fixed - 9 : 0;
+  // Not in the middle of a UTF-8 character, so the name still reads.
+  while (head > 0 && (static_cast<unsigned char>(base[head]) & 0xC0) == 0x80) --head;
+  return base.substr(0, head) + tag;
+}
+
+std::string TempFilePrefix(size_t limit, const std::string& base) {
+  return "." + TempKey(limit, base) + "." + std::to_string(getpid()) + "-";
+}
+
+}  // namespace
+
 std::string TempFileTemplate(const std::string& folder, const std::string& base) {
-  return folder + "/." + base + "." + std::to_string(getpid()) + "-XXXXXX";
+  return folder + "/" + TempFilePrefix(NameLimit(pathconf(folder.c_str(), _PC_NAME_MAX)), base) + "XXXXXX";
+}
+
+std::string TempFilePrefixAt(int dirFd, const std::string& base) {
+  return TempFilePrefix(NameLimit(fpathconf(dirFd, _PC_NAME_MAX)), base);
 }
 
 namespace {
@@ -76,20 +114,35 @@ pid_t TempFileOwner(const char* name, const std::string& base) {
 
 }  // namespace
 
-void RemoveStaleTempFiles(const std::string& folder, const std::string& base) {
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return;
+void RemoveStaleTempFilesAt(int dirFd, const std::string& name) {
+  const std::string base = TempKey(NameLimit(fpathconf(dirFd, _PC_NAME_MAX)), name);
+  const int listFd = dup(dirFd);
+  if (listFd < 0) return;
+  DIR* dir = fdopendir(listFd);
+  if (!dir) {
+    close(listFd);
+    return;
+  }
+  rewinddir(dir);
   while (dirent* entry = readdir(dir)) {
     pid_t pid = TempFileOwner(entry->d_name, base);
     if (pid <= 0 || pid == getpid()) continue;
     // A process of that id that runs, even one of another user, keeps it.
     if (kill(pid, 0) == 0 || errno != ESRCH) continue;
-    const std::string path = folder + "/" + entry->d_name;
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
-    unlink(path.c_str());
+    if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != geteuid())
+      continue;
+    unlinkat(dirFd, entry->d_name, 0);
   }
   closedir(dir);
+}
+
+void RemoveStaleTempFiles(const std::string& folder, const std::string& name) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  RemoveStaleTempFilesAt(fd, name);
+  close(fd);
 }
 
 }  // namespace dalvora

@@ -4,6 +4,7 @@
 
 #include "io/RecoveryOffer.h"
 #include "ui/BackWindow.h"
+#include "ui/RecoveryDialog.h"
 #include "ui/UiText.h"
 
 namespace dalvora {
@@ -34,7 +35,8 @@ RecoveryKeeper::~RecoveryKeeper() { pool_.waitForDone(); }
 
 void RecoveryKeeper::OfferAtStart() {
   Workbook& wb = back_.Book();
-  if (OfferRecovery(wb, back_.HostSeam(), store_)) {
+  RecoveryDialogChooser chooser(back_.window());
+  if (OfferRecovery(wb, back_.HostSeam(), store_, chooser)) {
     hasCopy_ = true;
     written_ = RecoveryStore::CopyBytes(wb);
   }
@@ -69,6 +71,9 @@ void RecoveryKeeper::WriteNow() {
     again_ = true;
     return;
   }
+  // A folder unfit for the copies is said once, at start; no copy is tried.
+  // (Read with no write under way: only the worker's write sets it.)
+  if (!store_.Refusal().empty()) return;
   // Made here, on the thread that owns the workbook; only the file work
   // goes to the worker.
   const std::string bytes = RecoveryStore::CopyBytes(wb), info = RecoveryStore::InfoBytes(wb);

@@ -154,5 +154,36 @@ TEST(SaveSignals, StaleTemporaryFilesOfTheTargetAreRemoved) {
   EXPECT_EQ(expected, dir.Listing());
 }
 
+// Every name the folder allows can be saved: the temporary name is shortened
+// to fit, and still tells its own target's leftovers from another's.
+TEST(SaveSignals, LongestNamesAreSavedAndTheirLeftoversToldApart) {
+  ScratchDir dir;
+  const std::string head(240, 'a');
+  const std::string first = head + "-first.dlv", second = head + "-second.dlv";  // 250 and 251 bytes
+  const std::string longest = std::string(251, 'b') + ".txt";                   // 255
+  std::string reason;
+  for (const std::string& name : {first, second, longest}) {
+    ASSERT_TRUE(WriteFileAtomically(dir.Path(name), "data", reason)) << name.size() << ": " << reason;
+    EXPECT_EQ("data", ReadBytes(dir.Path(name)));
+  }
+  // The leftovers of a killed save of each, in the names a save makes.
+  auto leftover = [&](const std::string& name) {
+    std::string temp = TempFileTemplate(dir.Dir().string(), name);
+    temp = temp.substr(temp.find_last_of('/') + 1);
+    EXPECT_LE(temp.size(), 255u);
+    const std::string own = "." + std::to_string(getpid()) + "-XXXXXX";
+    EXPECT_EQ(own, temp.substr(temp.size() - own.size()));
+    temp = temp.substr(0, temp.size() - own.size()) + "." + std::to_string(DeadPid()) + "-abc123";
+    WriteBytes(dir.Path(temp), "half");
+    return temp;
+  };
+  const std::string staleFirst = leftover(first), staleSecond = leftover(second);
+  EXPECT_NE(staleFirst, staleSecond);
+  ASSERT_TRUE(WriteFileAtomically(dir.Path(first), "again", reason)) << reason;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path(staleFirst)));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path(staleSecond)));
+  EXPECT_EQ("again", ReadBytes(dir.Path(first)));
+}
+
 }  // namespace
 }  // namespace dalvora::test

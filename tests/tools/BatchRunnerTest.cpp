@@ -353,5 +353,88 @@ TEST_F(Batch, HtmlAndPdfOfTheReport) {
   EXPECT_EQ(2, bad.status);
 }
 
+// A run that has no report to write keeps the old report files, says so for
+// each, and fails: a refused command, and a workbook without results.
+TEST_F(Batch, NoReportKeepsTheOldReportFilesAndSaysSo) {
+  const std::string plant = DALVORA_SOURCE_DIR "/examples/plantgrowth.csv";
+  for (const std::vector<std::string>& run : {std::vector<std::string>{"--command", "109", plant},
+                                              std::vector<std::string>{plant}}) {
+    for (const char* name : {"rep.txt", "rep.html", "rep.pdf"}) Write(name, "OLD");
+    std::vector<std::string> args = {"--save-results", Path("rep"), "--html", Path("rep.html"), "--pdf",
+                                     Path("rep.pdf")};
+    args.insert(args.end(), run.begin(), run.end());
+    Outcome r = Exec(args);
+    EXPECT_EQ(1, r.status) << run[0];
+    for (const char* name : {"rep.txt", "rep.html", "rep.pdf"}) {
+      EXPECT_EQ("OLD", Slurp(Path(name))) << run[0] << " " << name;
+      EXPECT_NE(std::string::npos,
+                r.err.find("dalvora-batch: cannot write " + Path(name) + ": 保存する統計結果がありません。\n"))
+          << r.err;
+    }
+  }
+}
+
+// The old report a workbook holds is not the report of a command that was refused.
+TEST_F(Batch, RefusedCommandDoesNotWriteTheWorkbooksOldReport) {
+  const std::string plant = DALVORA_SOURCE_DIR "/examples/plantgrowth.dlv";
+  ASSERT_EQ(0, Exec({"--command", "109", "--save", Path("with.dlv"), plant}).status);
+  Outcome r = Exec({"--command", "101", "--cell", "0,1", "--html", Path("x.html"), Path("with.dlv")});
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("計算したい列を選択してください。")) << r.err;
+  EXPECT_FALSE(fs::exists(Path("x.html")));
+}
+
+// Names reach the system as given: the bytes of a name that is no UTF-8 too.
+TEST_F(Batch, NamesThatAreNoUtf8AreWrittenByteForByte) {
+  const std::string plant = DALVORA_SOURCE_DIR "/examples/plantgrowth.dlv";
+  Outcome html = Exec({"--command", "109", "--html", Path("rep\xe9.html"), plant});
+  EXPECT_EQ(0, html.status) << html.err;
+  EXPECT_TRUE(fs::exists(Path("rep\xe9.html")));
+  Outcome pdf = Exec({"--command", "109", "--pdf", Path("rep\xe9.pdf"), plant});
+  if (pdf.err.find("without Qt") == std::string::npos) {
+    EXPECT_EQ(0, pdf.status) << pdf.err;
+    EXPECT_EQ(0u, Slurp(Path("rep\xe9.pdf")).rfind("%PDF", 0));
+  }
+  Outcome svg = Exec({"--figure", "126", "--out", Path("fig\xe9.svg"), plant});
+  if (svg.status != 2) {
+    EXPECT_EQ(0, svg.status) << svg.err;
+    EXPECT_EQ(0u, Slurp(Path("fig\xe9.svg")).rfind("<?xml", 0));
+  }
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(std::string::npos, e.path().filename().string().find("\xef\xbf\xbd")) << e.path();
+}
+
+// A name that ends in a slash (or in "." or "..") is a folder: bad usage,
+// before anything is read or written.
+TEST_F(Batch, FolderGivenAsAFileNameIsBadUsage) {
+  fs::create_directory(Path("d"));
+  const std::string folder = Path("d") + "/";
+  for (const char* option : {"--save", "--save-results", "--html", "--pdf"}) {
+    for (const std::string& name : {folder, Path("d") + "/.", Path("d") + "/.."}) {
+      Outcome r = Exec({"--command", "101", option, name, Path("t.csv")});
+      EXPECT_EQ(2, r.status) << option << " " << name;
+      EXPECT_EQ("dalvora-batch: " + std::string(option) + " needs a file name, not a folder: " + name +
+                    " (see --help)\n",
+                r.err);
+      EXPECT_EQ("", r.out);
+    }
+  }
+  Outcome out = Exec({"--figure", "103", "--out", folder, Path("t.csv")});
+  EXPECT_EQ(2, out.status);
+  EXPECT_TRUE(fs::is_empty(Path("d")));
+}
+
+TEST_F(Batch, LongestFileNamesCanBeSaved) {
+  const std::string base = std::string(246, 'n');
+  Outcome r = Exec({"--command", "101", "--save", Path(base + ".dlv"), "--save-results", Path(base),
+                    "--html", Path(base + ".html"), Path("t.csv")});  // 250 and 251 bytes
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_TRUE(fs::exists(Path(base + ".dlv")));
+  std::string lf = kReport;
+  std::erase(lf, '\r');
+  EXPECT_EQ(lf, Slurp(Path(base + ".txt")));
+  EXPECT_TRUE(fs::exists(Path(base + ".html")));
+}
+
 }  // namespace
 }  // namespace dalvora::test

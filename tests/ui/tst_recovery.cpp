@@ -2,23 +2,28 @@
 // is started again, in child processes of this test running the program's
 // own application class with a scratch XDG_STATE_HOME.
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <unistd.h>
 
 #include "UiTestSupport.h"
 #include "io/DataFile.h"
 #include "io/FileCommands.h"
+#include "io/RecoveryStore.h"
 #include "io/SafeFile.h"
 #include "model/Workbook.h"
 #include "ui/BackWindow.h"
 #include "ui/DalvoraApp.h"
+#include "ui/RecoveryDialog.h"
 #include "ui/RecoveryKeeper.h"
 #include "ui/SDIDecFrame.h"
 
@@ -96,6 +101,29 @@ class RecoveryTest : public QObject {
       out << cells;
     }
     return out;
+  }
+
+  // Copies left by programs that ended, one for each name ("" untitled).
+  void LeaveCopies(const QStringList& names) {
+    for (const QString& name : names) {
+      auto wb = std::make_unique<Workbook>();
+      wb->FileName = name.toStdString();
+      wb->Untitled = name.isEmpty();
+      RecoveryStore crashed(Folder().toStdString());
+      std::string reason;
+      QVERIFY2(crashed.Write(*wb, reason), reason.c_str());
+    }
+  }
+
+  // The list dialog when it is up, handled by `act`.
+  static void WhenListShows(const std::function<void(RecoveryDialog*)>& act) {
+    RecoveryDialog* dialog = nullptr;
+    QTRY_VERIFY2_WITH_TIMEOUT((dialog = qobject_cast<RecoveryDialog*>(QApplication::activeModalWidget())) &&
+                                  dialog->isVisible(),
+                              "no recovery list", 5000);
+    act(dialog);
+    // A failed check must not leave the dialog waiting for ever.
+    if (QTest::currentTestFailed() && dialog->isVisible()) dialog->done(QDialog::Rejected);
   }
 
   QProcess* Start(const QStringList& args) {
@@ -224,6 +252,139 @@ class RecoveryTest : public QObject {
     }
     QCOMPARE(modal.Boxes.size(), size_t{0});  // no message box at all
     back->Book().Modified = false;
+  }
+
+  // Many copies: one dialog, the list under the keyboard at once, Esc keeps
+  // them all, Delete removes the chosen ones, Enter restores the current one.
+  void many_copies_come_in_one_list_that_the_keyboard_works() {
+    LeaveCopies({QStringLiteral("/w/一.dlv"), QStringLiteral("/w/二.dlv"), QString(), QStringLiteral("/w/四.dlv")});
+    QCOMPARE(Copies().size(), 4);
+    // One of them damaged: listed with its reason, never restored.
+    const QString damaged = Folder() + "/" + Copies().first();
+    {
+      QFile f(damaged);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      f.resize(40);
+    }
+    SDIDecFrame frame;
+    BackWindow* back = frame.Back();
+    auto* keeper = new RecoveryKeeper(*back, frame.statusBar(), Folder().toStdString());
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+
+    int shown = 0;
+    QTimer::singleShot(0, this, [&] {
+      WhenListShows([&](RecoveryDialog* dialog) {
+        ++shown;
+        QCOMPARE(dialog->List()->topLevelItemCount(), 4);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->List()));
+        QTreeWidgetItem* current = dialog->List()->currentItem();
+        QVERIFY(current);
+        QCOMPARE(current->text(2), QStringLiteral("復元できます"));
+        QVERIFY(dialog->RestoreButton()->isEnabled());
+        int broken = 0;
+        for (int i = 0; i < 4; ++i)
+          broken += dialog->List()->topLevelItem(i)->text(2).startsWith(QStringLiteral("壊れているため、読み込めません"));
+        QCOMPARE(broken, 1);
+        QVERIFY(dialog->findChild<QLabel*>()->text().contains(QStringLiteral("作業が4件残っています。")));
+        SavePicture(dialog->grab().toImage(), QStringLiteral("recovery_list.png"));
+        QTest::keyClick(dialog->List(), Qt::Key_Escape);
+      });
+    });
+    keeper->OfferAtStart();
+    QCOMPARE(shown, 1);
+    QCOMPARE(Copies().size(), 4);  // all kept
+    QCOMPARE(back->Book().Modified, false);
+    delete keeper;
+
+    keeper = new RecoveryKeeper(*back, frame.statusBar(), Folder().toStdString());
+    QString restoredName;
+    QTimer::singleShot(0, this, [&] {
+      WhenListShows([&](RecoveryDialog* dialog) {
+        ++shown;
+        // Down to the damaged one and away with it.
+        QTreeWidget* list = dialog->List();
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < 4 && !list->currentItem()->text(2).startsWith(QStringLiteral("壊れて")); ++i)
+          QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(list->currentItem()->text(2).startsWith(QStringLiteral("壊れて")));
+        QVERIFY(!dialog->RestoreButton()->isEnabled());
+        QTest::keyClick(list, Qt::Key_Return);  // nothing to restore: the list stays
+        QVERIFY(dialog->isVisible());
+        QTest::keyClick(list, Qt::Key_Delete);
+        QTimer::singleShot(0, this, [&] {
+          WhenListShows([&](RecoveryDialog* again) {
+            ++shown;
+            QCOMPARE(again->List()->topLevelItemCount(), 3);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(again->List()));
+            QTest::keyClick(again->List(), Qt::Key_Home);
+            restoredName = again->List()->currentItem()->text(0);
+            QTest::keyClick(again->List(), Qt::Key_Return);
+          });
+        });
+      });
+    });
+    keeper->OfferAtStart();
+    QCOMPARE(shown, 3);
+    QVERIFY(back->Book().Modified);
+    QCOMPARE(QString::fromStdString(back->Book().FileName).isEmpty() ? QStringLiteral("（名前のない新規の文書）")
+                                                                      : QString::fromStdString(back->Book().FileName),
+             restoredName);
+    QVERIFY(!QFile::exists(damaged));
+    // Two kept, the restored one now under this program's name.
+    QCOMPARE(Copies().size(), 3);
+    back->Book().Modified = false;
+  }
+
+  // A folder prepared by someone else: said once, at start, in a message;
+  // nothing is written there, or through it, afterwards.
+  void folder_that_is_a_link_is_said_once_and_never_written_through() {
+    QTemporaryDir outside;
+    QVERIFY(QDir().mkpath(state_->path() + QStringLiteral("/dalvora")));
+    QVERIFY(QFile::link(outside.path(), Folder()));
+    ModalDriver modal;
+    SDIDecFrame frame;
+    BackWindow* back = frame.Back();
+    auto* keeper = new RecoveryKeeper(*back, frame.statusBar(), Folder().toStdString());
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    keeper->OfferAtStart();
+    QTRY_COMPARE(modal.Boxes.size(), size_t{1});
+    QVERIFY2(modal.Boxes[0].Text.contains(QStringLiteral("シンボリックリンクのため、使いません。")),
+             qPrintable(modal.Boxes[0].Text));
+    SavePicture(frame.grab().toImage(), QStringLiteral("recovery_refused_frame.png"));
+    QTest::keyClicks(back, "5");
+    keeper->WriteNow();
+    QTest::qWait(200);
+    QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(frame.statusBar()->currentMessage(), QString());
+    QCOMPARE(modal.Boxes.size(), size_t{1});
+    QCOMPARE(modal.Unexpected, 0);
+    back->Book().Modified = false;
+  }
+
+  // Removing every copy cannot be undone: it is asked first, No by default.
+  void remove_all_asks_first() {
+    RecoveryDialog dialog(nullptr);
+    dialog.SetEntries({{"/w/a.dlv", "2026/12/20 10:00:00", ""}, {"/w/b.dlv", "2026/12/20 10:00:01", ""},
+                       {"/w/c.dlv", "2026/12/20 10:00:02", "ファイルが途中で終わっています。"}});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+      QString asked;
+      QTimer::singleShot(0, this, [&] {
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())));
+        asked = box->text();
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+        box->button(answer)->click();
+      });
+      dialog.RemoveAllButton()->click();
+      QVERIFY(asked.startsWith(QStringLiteral("復旧用のコピーをすべて（3件）削除しますか。")));
+      QCOMPARE(dialog.isVisible(), answer == QMessageBox::No);
+    }
+    QCOMPARE(dialog.Decision().What, RecoveryDecision::Remove);
+    QCOMPARE(dialog.Decision().Items, (std::vector<int>{0, 1, 2}));
   }
 
   void two_programs_at_once_keep_separate_copies() {

@@ -7,6 +7,7 @@
 #include "graphs/layout/FigurePlan.h"
 #include "graphs/layout/GraphCommands.h"
 #include "graphs/layout/GroupGraphLayout.h"
+#include "io/SafeFile.h"
 #include "model/Workbook.h"
 
 namespace dalvora::batch {
@@ -65,12 +66,15 @@ int RunFigure(const BatchOptions& o, Workbook& wb, BatchHost& host, std::ostream
   }
 
   EnsureGuiApplication();  // fonts and painting need one
-  QString error;
-  if (!WriteFigure(plan, settings, path, *format, &error)) {
-    err << "dalvora-batch: cannot write " << *o.Out << ": " << error.toStdString() << '\n';
-    return 1;
-  }
-  return 0;
+  const QByteArray bytes = FigureBytes(plan, settings, *format);
+  // Written under the name as given, byte for byte: a name that is no valid
+  // UTF-8 would not come back whole from the QString.
+  std::string reason = bytes.isEmpty() ? std::string("the figure could not be drawn") : std::string();
+  if (reason.empty() &&
+      WriteFileAtomically(*o.Out, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), reason))
+    return 0;
+  err << "dalvora-batch: cannot write " << *o.Out << ": " << reason << '\n';
+  return 1;
 }
 
 }  // namespace dalvora::batch

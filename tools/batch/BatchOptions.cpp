@@ -67,6 +67,14 @@ bool HasFigureExtension(const std::string& path) {
   return ext == ".svg" || ext == ".pdf" || ext == ".png";
 }
 
+// A name whose last part is empty, "." or "..": a folder, never a file of
+// its own; adding an extension to it would make a hidden file inside.
+bool NamesAFolder(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  return last.empty() || last == "." || last == "..";
+}
+
 bool Names(const std::string& text, std::vector<std::string>& out) {
   std::vector<std::string> parts = Split(text, ',');
   if (parts.size() > 5) return false;
@@ -99,11 +107,12 @@ const char* Usage() {
          "  --seed N               seed of the random number table (default: from the clock)\n"
          "  --command ID           the analysis to run: 101, 102, 106 to 122\n"
          "  --encoding utf-8|cp932 output encoding (default utf-8)\n"
-         "  --save FILE            write the data file afterwards\n"
-         "  --save-results FILE    write the results text file afterwards\n"
+         "  --save FILE            write the data file afterwards (extension set to .dlv)\n"
+         "  --save-results FILE    write the results text file afterwards (extension .txt)\n"
          "  --results-encoding utf-8|cp932       its encoding: UTF-8 with LF (default), or\n"
          "  --html FILE            write the results as HTML, a table per table of the report\n"
          "  --pdf FILE             write the results as PDF, the pages that printing gives\n"
+         "                         (--html, --pdf and --out use FILE as given)\n"
          "  --figure ID            write the graph as a figure instead: 103 scatter plot,\n"
          "                         127 histogram, 128, 126, 129 group means (needs --out)\n"
          "  --out FILE             the figure's file: FILE.svg, FILE.pdf or FILE.png\n"
@@ -255,6 +264,11 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
     o.File = arg;
   }
   if (o.File.empty()) return (error = "no FILE given"), false;
+  for (const auto& [option, name] : {std::pair{"--save", &o.Save}, std::pair{"--save-results", &o.SaveResults},
+                                     std::pair{"--html", &o.Html}, std::pair{"--pdf", &o.Pdf},
+                                     std::pair{"--out", &o.Out}})
+    if (*name && NamesAFolder(**name))
+      return (error = std::string(option) + " needs a file name, not a folder: " + **name), false;
   if (o.Figure) {
     if (!IsFigureCommand(*o.Figure)) return (error = "--figure takes 103, 127, 128, 126 or 129"), false;
     if (o.Command) return (error = "--figure and --command cannot be combined"), false;

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "BatchGui.h"
+#include "io/SafeFile.h"
 #include "print/pages/ResultsPages.h"
 #include "print/pages/ResultsPdf.h"
 #endif
@@ -15,10 +16,17 @@ bool WriteBatchPdf(std::string_view cp932, const std::string& dataFile, const st
                    std::string& reason) {
   EnsureGuiApplication();
   QString error;
-  if (WriteResultsPdf(cp932, ReportName(dataFile), QFile::decodeName(pdfFile.c_str()), DefaultResultsPageLayout(),
-                      1200, error))
+  const QByteArray bytes = ResultsPdfBytes(cp932, ReportName(dataFile), DefaultResultsPageLayout(), 1200, error);
+  if (bytes.isEmpty()) {
+    reason = error.isEmpty() ? "ファイル「" + pdfFile + "」に書き込めませんでした。" : error.toStdString();
+    return false;
+  }
+  // The name as given, byte for byte: one that is no valid UTF-8 would not
+  // come back whole from a QString.
+  std::string why;
+  if (WriteFileAtomically(pdfFile, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), why))
     return true;
-  reason = error.toStdString();
+  reason = "ファイル「" + pdfFile + "」に書き込めませんでした。\n" + why;
   return false;
 }
 #else

@@ -146,6 +146,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   int status = 0;
   bool printed = true;
+  bool refused = false;
   if (options.Figure) {
 #ifdef DALVORA_BATCH_FIGURES
     status = RunFigure(options, *wb, host, err);
@@ -161,7 +162,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       return 2;
     }
     printed = Print(out, wb->Results.View(), options.Cp932Output);
-    status = outcome == Outcome::Reported ? 0 : 1;
+    refused = outcome != Outcome::Reported;
+    status = refused ? 1 : 0;
   } else {
     printed = Print(out, Summary(*wb), options.Cp932Output);
   }
@@ -172,21 +174,35 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::string name = *options.Save;
     if (!WriteDataFile(*wb, host, name)) status = 1;
   }
+  // A refused command leaves no report of this run (what the buffer still
+  // holds is the file's old one), and an empty buffer none at all: the
+  // report files are then left as they were, each said, and the run fails.
+  const bool haveReport = !wb->Results.View().empty() && !refused;
+  auto nothingToWrite = [&](const std::string& file) {
+    err << "dalvora-batch: cannot write " << file << ": 保存する統計結果がありません。\n";
+    status = 1;
+  };
   if (options.Html) {
     std::string reason;
-    if (!WriteFileAtomically(*options.Html, ReportHtml(wb->Results.View()), reason)) {
+    if (!haveReport) {
+      nothingToWrite(*options.Html);
+    } else if (!WriteFileAtomically(*options.Html, ReportHtml(wb->Results.View()), reason)) {
       err << "dalvora-batch: cannot write " << *options.Html << ": " << reason << '\n';
       status = 1;
     }
   }
   if (options.Pdf) {
     std::string reason;
-    if (!WriteBatchPdf(wb->Results.View(), options.File, *options.Pdf, reason)) {
+    if (!haveReport) {
+      nothingToWrite(*options.Pdf);
+    } else if (!WriteBatchPdf(wb->Results.View(), options.File, *options.Pdf, reason)) {
       err << "dalvora-batch: " << reason << '\n';
       status = 1;
     }
   }
-  if (options.SaveResults) {
+  if (options.SaveResults && !haveReport) {
+    nothingToWrite(ForceTxtExtension(*options.SaveResults));
+  } else if (options.SaveResults) {
     host.ResultsFile = *options.SaveResults;
     wb->ResultsFileEncoding = options.ResultsType;
     if (!SaveResultsAsText(*wb, host)) status = 1;
