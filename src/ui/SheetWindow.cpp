@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/CellTyping.h"
 #include "model/Cp932.h"
 #include "model/Workbook.h"
 #include "ui/SheetGeometry.h"
@@ -127,6 +128,20 @@ void SheetWindow::paintEvent(QPaintEvent* event) {
   painter.setClipRect(QRect(QPoint(0, 0), client));
   PaintTo(painter, client);
   if (!preedit_.isEmpty()) DrawPreedit(painter);
+  else if (TypingIntoCurrentCell(wb_)) DrawTypingCaret(painter);
+}
+
+// Keys typed into a cell add to the end of its text: the caret stands there
+// for as long as they do, so that a filled cell is seen to be added to.
+void SheetWindow::DrawTypingCaret(QPainter& painter) const {
+  const int c = wb_.CurrentCol, r = wb_.CurrentRow;
+  painter.setFont(MinchoFont(13));
+  const int t = painter.fontMetrics().height();
+  // The text ends two pixels inside the column, on the frame of the current
+  // cell; the caret goes just inside the frame.
+  const int x = ColumnRight(wb_, c) - 4;
+  const int top = RowTop(wb_, r) + (wb_.RowHeight - t) / 2;
+  painter.fillRect(QRect(x, top, 2, t), Qt::black);
 }
 
 void SheetWindow::SetPreedit(const QString& text) {
@@ -296,6 +311,80 @@ void SheetWindow::ScrollLineDown() {
   if (wb_.ScrollY < VerticalThumbLimit(wb_)) SetVerticalThumb(vThumb_ + kThumbStep);
   RedrawAll();
   emit VerticallyScrolled();
+}
+
+void SheetWindow::ScrollLeftByKey() {
+  wb_.ScrollX = std::max(0, wb_.ScrollX - HorizontalStep(wb_));
+  if (wb_.ScrollX < HorizontalThumbLimit(wb_)) SetHorizontalThumb(hThumb_ - kThumbStep);
+  RedrawAll();
+  emit HorizontallyScrolled();
+}
+
+void SheetWindow::ScrollUpByKey() {
+  wb_.ScrollY = std::max(0, wb_.ScrollY - VerticalStep(wb_));
+  if (wb_.ScrollY < VerticalThumbLimit(wb_)) SetVerticalThumb(vThumb_ - kThumbStep);
+  RedrawAll();
+  emit VerticallyScrolled();
+}
+
+// ------------------------------------------------------------------ keys
+
+bool SheetWindow::MoveByKey(int key, Qt::KeyboardModifiers modifiers) {
+  Workbook& wb = wb_;
+  const QSize client = ClientSize();
+  const VisibleRange visible = VisibleCells(wb, client.width(), client.height());
+  const int o1 = wb.CurrentCol, p1 = wb.CurrentRow, o2 = wb.SelEndCol, p2 = wb.SelEndRow;
+  const bool shift = modifiers & Qt::ShiftModifier;
+  const bool ctrl = modifiers & Qt::ControlModifier;
+  const bool roomBelow = RowBottom(wb, Workbook::kLastRow) > client.height() + 10;
+  // A move inside the window redraws only the old and the new marks.
+  auto selectionOnly = [&] { RedrawSelectionChange(o1, p1, o2, p2); };
+
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      wb.MoveDown();
+      if (wb.CurrentRow >= visible.LastRow && roomBelow) ScrollLineDown();
+      selectionOnly();
+      return true;
+    case Qt::Key_Home:
+      if (ctrl) {
+        wb.CurrentCol = wb.SelEndCol = 1;
+        wb.CurrentRow = wb.SelEndRow = 1;
+        wb.ScrollY = 0;
+        SetVerticalThumb(0);
+      } else {
+        wb.CurrentCol = wb.SelEndCol = 1;
+        wb.SelEndRow = wb.CurrentRow;
+      }
+      wb.ScrollX = 0;
+      SetHorizontalThumb(0);
+      RedrawAll();
+      emit HorizontallyScrolled();
+      emit VerticallyScrolled();
+      return true;
+    case Qt::Key_Left:
+      shift ? wb.ShrinkLeft() : wb.MoveLeft();
+      if (visible.FirstCol < wb.CurrentCol && visible.FirstCol < wb.SelEndCol) selectionOnly();
+      else ScrollLeftByKey();
+      return true;
+    case Qt::Key_Right:
+      shift ? wb.ExtendRight() : wb.MoveRight();
+      if (wb.CurrentCol < visible.FirstCrossingCol && wb.SelEndCol < visible.FirstCrossingCol) selectionOnly();
+      else ScrollLineRight();
+      return true;
+    case Qt::Key_Up:
+      shift ? wb.ShrinkUp() : wb.MoveUp();
+      if (wb.CurrentRow >= visible.FirstRow && wb.SelEndRow >= visible.FirstRow) selectionOnly();
+      else ScrollUpByKey();
+      return true;
+    case Qt::Key_Down:
+      shift ? wb.ExtendDown() : wb.MoveDown();
+      if (wb.CurrentRow < visible.LastRow && wb.SelEndRow < visible.LastRow) selectionOnly();
+      else ScrollLineDown();
+      return true;
+    default: return false;
+  }
 }
 
 // Only the arrows scroll; paging and dragging the thumb leave the sheet where
