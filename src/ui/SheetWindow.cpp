@@ -128,20 +128,39 @@ void SheetWindow::paintEvent(QPaintEvent* event) {
   painter.setClipRect(QRect(QPoint(0, 0), client));
   PaintTo(painter, client);
   if (!preedit_.isEmpty()) DrawPreedit(painter);
-  else if (TypingIntoCurrentCell(wb_)) DrawTypingCaret(painter);
+  else if (CaretShown()) DrawTypingCaret(painter);
 }
 
-// Keys typed into a cell add to the end of its text: the caret stands there
-// for as long as they do, so that a filled cell is seen to be added to.
+// Keys typed into a cell add to the end of its text: while they do, the cell
+// is drawn again with a caret after its text, so that a filled cell is seen
+// to be added to. The text steps left to make room inside the frame.
 void SheetWindow::DrawTypingCaret(QPainter& painter) const {
   const int c = wb_.CurrentCol, r = wb_.CurrentRow;
+  const QRect inside = TypingCellInside();
+  const int caretX = inside.right() - kCaretInset;
+  painter.save();
+  painter.setClipRect(inside, Qt::IntersectClip);
+  painter.fillRect(inside, Qt::white);
   painter.setFont(MinchoFont(13));
-  const int t = painter.fontMetrics().height();
-  // The text ends two pixels inside the column, on the frame of the current
-  // cell; the caret goes just inside the frame.
-  const int x = ColumnRight(wb_, c) - 4;
-  const int top = RowTop(wb_, r) + (wb_.RowHeight - t) / 2;
-  painter.fillRect(QRect(x, top, 2, t), Qt::black);
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int a = std::max(1, metrics.averageCharWidth());
+  const QString shown = CellString(ShownText(wb_.Columns[c].CellText(r), wb_.ColWidths[c] - 6, a));
+  const int top = RowTop(wb_, r) + (wb_.RowHeight - metrics.height()) / 2;
+  painter.setPen(Qt::black);
+  painter.drawText(caretX - 2 - metrics.horizontalAdvance(shown), top + metrics.ascent(), shown);
+  painter.fillRect(QRect(caretX, inside.top() + 1, 1, inside.height() - 2), Qt::black);
+  painter.restore();
+}
+
+QRect SheetWindow::TypingCellInside() const {
+  // Inside the two-pixel frame of the current cell, as DrawSelection draws it.
+  const int c = wb_.CurrentCol, r = wb_.CurrentRow;
+  return QRect(QPoint(ColumnLeft(wb_, c) + 3, RowTop(wb_, r) + 3),
+               QPoint(ColumnRight(wb_, c) - 3, RowBottom(wb_, r) - 3));
+}
+
+bool SheetWindow::CaretShown() const {
+  return wb_.ViewMode == kSheetView && preedit_.isEmpty() && TypingIntoCurrentCell(wb_);
 }
 
 void SheetWindow::SetPreedit(const QString& text) {

@@ -59,6 +59,12 @@ class SheetWindow : public QWidget {
   // cell's text until it is committed.
   void SetPreedit(const QString& text);
   QString Preedit() const { return preedit_; }
+  // Keys typed go on into the current cell: a caret stands after its text,
+  // kCaretInset pixels inside the frame's inner edge, a pixel shorter at each end.
+  static constexpr int kCaretInset = 3;
+  bool CaretShown() const;
+  // The current cell's area inside its frame.
+  QRect TypingCellInside() const;
 
  signals:
   void HorizontallyScrolled();
