@@ -218,10 +218,9 @@ void BackWindow::UndoCommand(bool redo) {
 bool BackWindow::HandleCommand(int id) {
   Host& host = *host_;
   Workbook& wb = *wb_;
-  if (TypingIntoCurrentCell(wb)) {
-    wb.History.CloseTyping();
-    TypingShown();
-  }
+  const bool typingShown = TypingIntoCurrentCell(wb);
+  wb.History.CloseTyping();
+  if (typingShown) TypingShown();
   switch (id) {
     case cmd::Undo: UndoCommand(false); break;
     case cmd::Redo: UndoCommand(true); break;
