@@ -67,6 +67,7 @@ class BackWindowKeysTest : public QObject {
     QTest::newRow("label row takes anything") << 3 << 0 << "x1" << "ﾃﾞｰﾀ体重" << "x1ﾃﾞｰﾀ体重";
     QTest::newRow("a full label cell refuses half a character") << 0 << 7 << "1234567890123456" << "日本"
                                                                 << "1234567890123456日";
+    QTest::newRow("a character CP932 lacks is left out, not typed as ??") << 0 << 4 << "" << "a😀b" << "ab";
   }
   void typing_follows_the_rules_of_each_kind_of_cell() {
     QFETCH(int, col);
