@@ -173,10 +173,7 @@ void EditHistory::Begin(const Workbook& wb, EditKind kind) {
   p.Active = true;
   p.Kind = kind;
   // Characters typed into one cell, before the cursor moves on, undo together.
-  p.Merging = kind == EditKind::Typing && typingOpen_ && undone_ == 0 && !steps_.empty() &&
-              steps_.back()->Kind == EditKind::Typing && wb.CurrentCol == typingSel_[0] &&
-              wb.CurrentRow == typingSel_[1] && wb.SelEndCol == typingSel_[2] &&
-              wb.SelEndRow == typingSel_[3];
+  p.Merging = kind == EditKind::Typing && TypingOpenAt(wb);
   if (p.Merging) return;
   typingOpen_ = false;
   p.Sel = Selection::Of(wb);
@@ -227,6 +224,12 @@ void EditHistory::Commit(Workbook& wb) {
     typingSel_[2] = wb.SelEndCol;
     typingSel_[3] = wb.SelEndRow;
   }
+}
+
+bool EditHistory::TypingOpenAt(const Workbook& wb) const {
+  return typingOpen_ && undone_ == 0 && !steps_.empty() && steps_.back()->Kind == EditKind::Typing &&
+         wb.CurrentCol == typingSel_[0] && wb.CurrentRow == typingSel_[1] && wb.SelEndCol == typingSel_[2] &&
+         wb.SelEndRow == typingSel_[3];
 }
 
 EditKind EditHistory::UndoKind() const { return steps_[steps_.size() - undone_ - 1]->Kind; }

@@ -57,6 +57,9 @@ class EditHistory {
   // Characters typed after this start a step of their own: the cursor moved,
   // a command ran, or the workbook was saved.
   void CloseTyping() { typingOpen_ = false; }
+  // The typing step is still open and the selection is the one it left, so
+  // the next characters typed join it.
+  bool TypingOpenAt(const Workbook& wb) const;
   // A fresh history whose state is the saved one (New, Open, import, drop).
   void Clear(const Workbook& wb);
   // The workbook now matches its file: undoing or redoing back to here

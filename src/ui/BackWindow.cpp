@@ -1,26 +1,23 @@
 #include "ui/BackWindow.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QImage>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QWheelEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QPainter>
-#include <algorithm>
 
 #include "graphs/layout/GraphCommands.h"
 #include "graphs/views/AverageWindow.h"
 #include "graphs/views/HisoWindow.h"
 #include "graphs/views/ScatterWindow.h"
-#include "io/CellClipboard.h"
 #include "io/ResultsFile.h"
 #include "model/CommandTable.h"
-#include "model/Cp932.h"
+#include "model/CellTyping.h"
 #include "print/BackPrintout.h"
 #include "stats/Analyses.h"
+#include "ui/ClipboardExchange.h"
 #include "ui/ColWindow.h"
 #include "ui/DataSetWindow.h"
 #include "ui/FigureExport.h"
@@ -29,7 +26,6 @@
 #include "ui/QtHost.h"
 #include "ui/ResultWindow.h"
 #include "print/PdfExport.h"
-#include "ui/ResultsHtml.h"
 #include "ui/RowWindow.h"
 #include "ui/SheetGeometry.h"
 #include "ui/SheetWindow.h"
@@ -40,7 +36,6 @@ namespace dalvora {
 
 namespace {
 const QColor kLightGrey(192, 192, 192);
-constexpr int kThumbStep = 10;
 }  // namespace
 
 BackWindow::BackWindow(QWidget* parent)
@@ -144,6 +139,8 @@ bool BackWindow::PaintGraphView(QPainter& painter, const QSize& size) const {
 // ------------------------------------------------------------------ painting
 
 QString BackWindow::StatusText() const {
+  if (wb_->ViewMode == kSheetView && TypingIntoCurrentCell(*wb_))
+    return QStringLiteral("入力中：第%1列 第%2行（Deleteで消去）").arg(wb_->CurrentCol).arg(wb_->CurrentRow);
   const QString text = wb_->ViewMode == kSheetView
                            ? QStringLiteral("Ｘ：第%1列　Ｙ：第%2列  Deleteでセルのデータを消去します。")
                            : QStringLiteral("Ｘ：第%1列　Ｙ：第%2列　Escでデータ入力画面に戻ります。");
@@ -199,10 +196,7 @@ void BackWindow::RepaintPane(Pane pane) {
 
 // ------------------------------------------------------------------ commands
 
-bool BackWindow::ClipboardHasText() {
-  const QMimeData* data = QApplication::clipboard()->mimeData();
-  return data && data->hasText();
-}
+bool BackWindow::ClipboardHasText() { return dalvora::ClipboardHasText(); }
 
 bool BackWindow::IsCommandEnabled(int id) const {
   return dalvora::IsCommandEnabled(id, wb_->ViewMode, ClipboardHasText(), wb_->History.CanUndo(),
@@ -210,7 +204,10 @@ bool BackWindow::IsCommandEnabled(int id) const {
 }
 
 bool BackWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress) wb_->History.CloseTyping();
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (TypingIntoCurrentCell(*wb_)) TypingShown();
+    wb_->History.CloseTyping();
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -221,7 +218,9 @@ void BackWindow::UndoCommand(bool redo) {
 bool BackWindow::HandleCommand(int id) {
   Host& host = *host_;
   Workbook& wb = *wb_;
+  const bool typingShown = TypingIntoCurrentCell(wb);
   wb.History.CloseTyping();
+  if (typingShown) TypingShown();
   switch (id) {
     case cmd::Undo: UndoCommand(false); break;
     case cmd::Redo: UndoCommand(true); break;
@@ -262,54 +261,25 @@ bool BackWindow::HandleCommand(int id) {
 }
 
 void BackWindow::CopyCommand() {
-  QClipboard* clipboard = QApplication::clipboard();
-  switch (wb_->ViewMode) {
-    case kSheetView:
-      clipboard->setText(FromCp932(CopySelectionText(*wb_)));
-      return;
-    case kResultView: {
-      const QString text = FromCp932(wb_->Results.Text());
-      auto* data = new QMimeData;
-      data->setText(text);
-      data->setHtml(ResultsHtml(text));
-      clipboard->setMimeData(data);
-      return;
-    }
-    case kHistogramView:
-    case kScatterView:
-    case kGroupGraphView: {
-      QWidget* view = ActiveView();
-      QImage image(view->size(), QImage::Format_RGB32);
-      image.fill(Qt::white);
-      QPainter painter(&image);
-      PaintGraphView(painter, view->size());
-      painter.end();
-      // Beside the bitmap, the figure as vectors for programs that take them.
-      auto* data = new QMimeData;
-      data->setImageData(image);
-      AddFigureSvg(*data, *wb_);
-      clipboard->setMimeData(data);
-      return;
-    }
-    default: return;  // the two-factor setting has nothing to copy
-  }
+  CopyView(*wb_, [this] {
+    QWidget* view = ActiveView();
+    QImage image(view->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintGraphView(painter, view->size());
+    return image;
+  });
 }
 
 void BackWindow::CutCommand() {
   if (wb_->ViewMode != kSheetView) return;
-  QApplication::clipboard()->setText(FromCp932(CutSelection(*wb_, *host_)));
+  CutCells(*wb_, *host_);
   RedrawPanes(kRedrawSheet);
 }
 
 void BackWindow::PasteCommand() {
   if (wb_->ViewMode != kSheetView) return;
-  const QMimeData* data = QApplication::clipboard()->mimeData();
-  if (data && data->hasText()) {
-    // Checked and cut on the UTF-8 bytes: only what the cells keep is
-    // converted, so a huge clipboard text is refused or pasted in one scan.
-    const QByteArray utf8 = data->text().toUtf8();
-    PasteUtf8Text(*wb_, *host_, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
-  }
+  PasteCells(*wb_, *host_);
   RedrawPanes(kRedrawAllPanes);
 }
 
@@ -317,48 +287,21 @@ void BackWindow::PasteCommand() {
 
 void BackWindow::TypeText(const QString& text) {
   if (wb_->ViewMode != kSheetView || text.isEmpty()) return;
-  EditScope edit(*wb_, EditKind::Typing);
-  const int col = wb_->CurrentCol, row = wb_->CurrentRow;
-  StatData& column = wb_->Columns[col];
-  const bool dataCell = col >= 1 && row >= 1;
-  for (const QChar ch : text) {
-    if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) continue;  // keys, not characters
-    int unmappable = 0;
-    const QByteArray utf8 = QString(ch).toUtf8();
-    const std::string bytes = Utf8ToCp932(std::string_view(utf8.constData(), utf8.size()), &unmappable);
-    if (bytes.empty() || unmappable > 0) continue;  // nothing CP932 can store
-    if (bytes.size() == 2) {
-      // A double-byte character goes in whole or not at all, so that a
-      // full cell never ends in half a character; data cells refuse it.
-      if (dataCell || column.TextLength(row) + 2 > StatData::kMaxText) continue;
-    }
-    for (const char b : bytes) {
-      if (col == 0) column.AppendRaw(row, b);
-      else column.AppendTyped(row, b);
-    }
-  }
-  wb_->Modified = true;
-  sheet_->RedrawSelectionChange(wb_->CurrentCol, wb_->CurrentRow, wb_->SelEndCol, wb_->SelEndRow);
+  const QByteArray utf8 = text.toUtf8();
+  TypeAtCurrentCell(*wb_, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+  TypingShown();
   emit StateChanged();
 }
 
 void BackWindow::Backspace() {
-  EditScope edit(*wb_, EditKind::Typing);
-  const int col = wb_->CurrentCol, row = wb_->CurrentRow;
-  StatData& column = wb_->Columns[col];
-  const char* text = column.CellText(row);
-  const int n = column.TextLength(row);
-  // The last character may be two bytes; take it off whole.
-  int last = 0;
-  for (int i = 0; i < n;) {
-    last = i;
-    i += IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < n ? 2 : 1;
-  }
-  const int bytes = n - last;
-  for (int i = 0; i < std::max(1, bytes); ++i) column.RemoveLastChar(row);
-  wb_->Modified = true;
-  sheet_->RedrawSelectionChange(col, row, wb_->SelEndCol, wb_->SelEndRow);
+  BackspaceAtCurrentCell(*wb_);
+  TypingShown();
   emit StateChanged();
+}
+
+void BackWindow::TypingShown() {
+  sheet_->RedrawSelectionChange(wb_->CurrentCol, wb_->CurrentRow, wb_->SelEndCol, wb_->SelEndRow);
+  update(0, 0, width(), kStripHeight);
 }
 
 void BackWindow::inputMethodEvent(QInputMethodEvent* event) {
@@ -427,100 +370,26 @@ void BackWindow::ResultKey(QKeyEvent* event) {
 
 void BackWindow::SheetKey(QKeyEvent* event) {
   Workbook& wb = *wb_;
-  const QSize client = sheet_->ClientSize();
-  const VisibleRange visible = VisibleCells(wb, client.width(), client.height());
-  const int o1 = wb.CurrentCol, p1 = wb.CurrentRow, o2 = wb.SelEndCol, p2 = wb.SelEndRow;
-  const bool shift = event->modifiers() & Qt::ShiftModifier;
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
-  const int hStep = wb.DefaultColWidth, vStep = 2 * wb.RowHeight;
-  const int hLimit = wb.DefaultColWidth * 31 / 2, vLimit = wb.RowHeight * 301 / 2;
-  const bool roomBelow = RowBottom(wb, Workbook::kLastRow) > client.height() + 10;
-  const bool roomRight = ColumnRight(wb, Workbook::kLastCol) > client.width() + 10;
-
-  auto selectionOnly = [&] { sheet_->RedrawSelectionChange(o1, p1, o2, p2); };
-  auto scrolledDown = [&] {
-    wb.ScrollY += vStep;
-    sheet_->RedrawAll();
-    row_->RedrawHeader();
-    if (wb.ScrollY < vLimit) sheet_->SetVerticalThumb(sheet_->VerticalThumb() + kThumbStep);
-  };
-  auto scrolledUp = [&] {
-    wb.ScrollY = std::max(0, wb.ScrollY - vStep);
-    sheet_->RedrawAll();
-    row_->RedrawHeader();
-    if (wb.ScrollY < vLimit) sheet_->SetVerticalThumb(sheet_->VerticalThumb() - kThumbStep);
-  };
-
   // Any key but a character or Backspace ends the typing that undoes as one
   // step; Shift and the other modifiers on their own do not.
   const bool modifierOnly = event->key() >= Qt::Key_Shift && event->key() <= Qt::Key_ScrollLock;
   const bool typing = modifierOnly || event->key() == Qt::Key_Backspace ||
                       (!ctrl && !event->text().isEmpty() && event->text().front().unicode() >= 0x20);
+  const bool wasTyping = TypingIntoCurrentCell(wb);
   if (!typing) wb.History.CloseTyping();
+  // The caret and the status line go when the keys stop going into the cell.
+  if (wasTyping && !TypingIntoCurrentCell(wb)) TypingShown();
+  if (sheet_->MoveByKey(event->key(), event->modifiers())) {
+    if (event->key() == Qt::Key_Home) {
+      zero_->update();
+      emit StateChanged();
+    }
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Backspace: Backspace(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      wb.MoveDown();
-      if (wb.CurrentRow >= visible.LastRow && roomBelow) scrolledDown();
-      selectionOnly();
-      return;
     case Qt::Key_Escape: ShowView(kSheetView); return;
-    case Qt::Key_Home:
-      if (ctrl) {
-        wb.CurrentCol = wb.SelEndCol = 1;
-        wb.CurrentRow = wb.SelEndRow = 1;
-        wb.ScrollY = 0;
-        sheet_->SetVerticalThumb(0);
-      } else {
-        wb.CurrentCol = wb.SelEndCol = 1;
-        wb.SelEndRow = wb.CurrentRow;
-      }
-      wb.ScrollX = 0;
-      sheet_->SetHorizontalThumb(0);
-      RedrawPanes(kRedrawAllPanes);
-      return;
-    case Qt::Key_Left:
-      shift ? wb.ShrinkLeft() : wb.MoveLeft();
-      if (visible.FirstCol < wb.CurrentCol && visible.FirstCol < wb.SelEndCol) {
-        selectionOnly();
-        return;
-      }
-      wb.ScrollX = std::max(0, wb.ScrollX - hStep);
-      sheet_->RedrawAll();
-      col_->RedrawHeader();
-      if (wb.ScrollX < hLimit) sheet_->SetHorizontalThumb(sheet_->HorizontalThumb() - kThumbStep);
-      return;
-    case Qt::Key_Right:
-      shift ? wb.ExtendRight() : wb.MoveRight();
-      if (wb.CurrentCol < visible.FirstCrossingCol && wb.SelEndCol < visible.FirstCrossingCol) {
-        selectionOnly();
-        return;
-      }
-      if (roomRight) wb.ScrollX += hStep;
-      sheet_->RedrawAll();
-      col_->RedrawHeader();
-      if (wb.ScrollX < hLimit) sheet_->SetHorizontalThumb(sheet_->HorizontalThumb() + kThumbStep);
-      return;
-    case Qt::Key_Up:
-      shift ? wb.ShrinkUp() : wb.MoveUp();
-      if (wb.CurrentRow >= visible.FirstRow && wb.SelEndRow >= visible.FirstRow) {
-        selectionOnly();
-        return;
-      }
-      scrolledUp();
-      return;
-    case Qt::Key_Down:
-      shift ? wb.ExtendDown() : wb.MoveDown();
-      if (wb.CurrentRow < visible.LastRow && wb.SelEndRow < visible.LastRow) {
-        selectionOnly();
-        return;
-      }
-      if (roomBelow) wb.ScrollY += vStep;
-      sheet_->RedrawAll();
-      row_->RedrawHeader();
-      if (wb.ScrollY < vLimit) sheet_->SetVerticalThumb(sheet_->VerticalThumb() + kThumbStep);
-      return;
     case Qt::Key_Delete:
       wb.ClearSelectedCells(*host_);
       emit StateChanged();

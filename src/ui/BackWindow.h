@@ -1,5 +1,5 @@
 // The frame's client: owns the workbook and the nine views, lays out the view
-// shown, paints the status strip and takes every key.
+// shown, paints the status strip and hands each key and command on.
 #pragma once
 #include <QWidget>
 #include <memory>
@@ -86,6 +86,8 @@ class BackWindow : public QWidget {
   void SheetKey(QKeyEvent* event);
   void ResultKey(QKeyEvent* event);
   void Backspace();
+  // Redraws the current cell and the status line after typing began or ended.
+  void TypingShown();
   void CopyCommand();
   void CutCommand();
   void PasteCommand();

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
 
 #include "graphs/figure/FigureFile.h"
@@ -98,13 +99,20 @@ void SaveFigureCommand(QWidget* parent, Workbook& wb, Host& host) {
     host.Tell(Format("図をファイル「%s」に保存できませんでした。\n%s", path.toUtf8().constData(), error.toUtf8().constData()));
 }
 
-void AddFigureSvg(QMimeData& data, Workbook& wb) {
+bool AddFigure(QMimeData& data, Workbook& wb) {
   const int command = FigureCommandOfView(wb);
-  if (command == 0) return;
+  if (command == 0) return false;
   const FigurePlan plan = PlanFigure(wb, command, Kept());
-  if (!plan.Ok) return;  // the view has told its message already
+  if (!plan.Ok) return false;  // the view has told its message already
   const QByteArray svg = FigureBytes(plan, Kept(), FigureFormat::Svg);
-  if (!svg.isEmpty()) data.setData(QStringLiteral("image/svg+xml"), svg);
+  if (svg.isEmpty()) return false;
+  FigureSettings screen = Kept();
+  screen.Dpi = kClipboardDpi;
+  const QImage image = QImage::fromData(FigureBytes(plan, screen, FigureFormat::Png), "PNG");
+  if (image.isNull()) return false;
+  data.setData(QStringLiteral("image/svg+xml"), svg);
+  data.setImageData(image);
+  return true;
 }
 
 }  // namespace dalvora

@@ -1,5 +1,5 @@
 // The figure of the graph view shown: saved as a file (ｸﾞﾗﾌ → 図として保存)
-// and offered as SVG with Copy.
+// and offered with Copy as SVG and as a bitmap.
 #pragma once
 
 class QMimeData;
@@ -14,7 +14,13 @@ class Workbook;
 // message instead when the figure cannot be drawn.
 void SaveFigureCommand(QWidget* parent, Workbook& wb, Host& host);
 
-// Adds image/svg+xml of the view's figure, in the last options chosen.
-void AddFigureSvg(QMimeData& data, Workbook& wb);
+// A bitmap on the clipboard is taken to be at this resolution when it says
+// none, so the figure's bitmap pastes at its size in millimetres.
+inline constexpr int kClipboardDpi = 96;
+
+// Adds the view's figure in the last options chosen: as image/svg+xml, and as
+// the bitmap of the same size at kClipboardDpi. False when the figure cannot
+// be drawn (the view has told why) and nothing was added.
+bool AddFigure(QMimeData& data, Workbook& wb);
 
 }  // namespace dalvora

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/CellTyping.h"
 #include "model/Cp932.h"
 #include "model/Workbook.h"
 #include "ui/SheetGeometry.h"
@@ -127,6 +128,39 @@ void SheetWindow::paintEvent(QPaintEvent* event) {
   painter.setClipRect(QRect(QPoint(0, 0), client));
   PaintTo(painter, client);
   if (!preedit_.isEmpty()) DrawPreedit(painter);
+  else if (CaretShown()) DrawTypingCaret(painter);
+}
+
+// Keys typed into a cell add to the end of its text: while they do, the cell
+// is drawn again with a caret after its text, so that a filled cell is seen
+// to be added to. The text steps left to make room inside the frame.
+void SheetWindow::DrawTypingCaret(QPainter& painter) const {
+  const int c = wb_.CurrentCol, r = wb_.CurrentRow;
+  const QRect inside = TypingCellInside();
+  const int caretX = inside.right() - kCaretInset;
+  painter.save();
+  painter.setClipRect(inside, Qt::IntersectClip);
+  painter.fillRect(inside, Qt::white);
+  painter.setFont(MinchoFont(13));
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int a = std::max(1, metrics.averageCharWidth());
+  const QString shown = CellString(ShownText(wb_.Columns[c].CellText(r), wb_.ColWidths[c] - 6, a));
+  const int top = RowTop(wb_, r) + (wb_.RowHeight - metrics.height()) / 2;
+  painter.setPen(Qt::black);
+  painter.drawText(caretX - 2 - metrics.horizontalAdvance(shown), top + metrics.ascent(), shown);
+  painter.fillRect(QRect(caretX, inside.top() + 1, 1, inside.height() - 2), Qt::black);
+  painter.restore();
+}
+
+QRect SheetWindow::TypingCellInside() const {
+  // Inside the two-pixel frame of the current cell, as DrawSelection draws it.
+  const int c = wb_.CurrentCol, r = wb_.CurrentRow;
+  return QRect(QPoint(ColumnLeft(wb_, c) + 3, RowTop(wb_, r) + 3),
+               QPoint(ColumnRight(wb_, c) - 3, RowBottom(wb_, r) - 3));
+}
+
+bool SheetWindow::CaretShown() const {
+  return wb_.ViewMode == kSheetView && preedit_.isEmpty() && TypingIntoCurrentCell(wb_);
 }
 
 void SheetWindow::SetPreedit(const QString& text) {
@@ -304,6 +338,80 @@ void SheetWindow::ScrollLineDown() {
   if (wb_.ScrollY < VerticalThumbLimit(wb_)) SetVerticalThumb(vThumb_ + kThumbStep);
   RedrawAll();
   emit VerticallyScrolled();
+}
+
+void SheetWindow::ScrollLeftByKey() {
+  wb_.ScrollX = std::max(0, wb_.ScrollX - HorizontalStep(wb_));
+  if (wb_.ScrollX < HorizontalThumbLimit(wb_)) SetHorizontalThumb(hThumb_ - kThumbStep);
+  RedrawAll();
+  emit HorizontallyScrolled();
+}
+
+void SheetWindow::ScrollUpByKey() {
+  wb_.ScrollY = std::max(0, wb_.ScrollY - VerticalStep(wb_));
+  if (wb_.ScrollY < VerticalThumbLimit(wb_)) SetVerticalThumb(vThumb_ - kThumbStep);
+  RedrawAll();
+  emit VerticallyScrolled();
+}
+
+// ------------------------------------------------------------------ keys
+
+bool SheetWindow::MoveByKey(int key, Qt::KeyboardModifiers modifiers) {
+  Workbook& wb = wb_;
+  const QSize client = ClientSize();
+  const VisibleRange visible = VisibleCells(wb, client.width(), client.height());
+  const int o1 = wb.CurrentCol, p1 = wb.CurrentRow, o2 = wb.SelEndCol, p2 = wb.SelEndRow;
+  const bool shift = modifiers & Qt::ShiftModifier;
+  const bool ctrl = modifiers & Qt::ControlModifier;
+  const bool roomBelow = RowBottom(wb, Workbook::kLastRow) > client.height() + 10;
+  // A move inside the window redraws only the old and the new marks.
+  auto selectionOnly = [&] { RedrawSelectionChange(o1, p1, o2, p2); };
+
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      wb.MoveDown();
+      if (wb.CurrentRow >= visible.LastRow && roomBelow) ScrollLineDown();
+      selectionOnly();
+      return true;
+    case Qt::Key_Home:
+      if (ctrl) {
+        wb.CurrentCol = wb.SelEndCol = 1;
+        wb.CurrentRow = wb.SelEndRow = 1;
+        wb.ScrollY = 0;
+        SetVerticalThumb(0);
+      } else {
+        wb.CurrentCol = wb.SelEndCol = 1;
+        wb.SelEndRow = wb.CurrentRow;
+      }
+      wb.ScrollX = 0;
+      SetHorizontalThumb(0);
+      RedrawAll();
+      emit HorizontallyScrolled();
+      emit VerticallyScrolled();
+      return true;
+    case Qt::Key_Left:
+      shift ? wb.ShrinkLeft() : wb.MoveLeft();
+      if (visible.FirstCol < wb.CurrentCol && visible.FirstCol < wb.SelEndCol) selectionOnly();
+      else ScrollLeftByKey();
+      return true;
+    case Qt::Key_Right:
+      shift ? wb.ExtendRight() : wb.MoveRight();
+      if (wb.CurrentCol < visible.FirstCrossingCol && wb.SelEndCol < visible.FirstCrossingCol) selectionOnly();
+      else ScrollLineRight();
+      return true;
+    case Qt::Key_Up:
+      shift ? wb.ShrinkUp() : wb.MoveUp();
+      if (wb.CurrentRow >= visible.FirstRow && wb.SelEndRow >= visible.FirstRow) selectionOnly();
+      else ScrollUpByKey();
+      return true;
+    case Qt::Key_Down:
+      shift ? wb.ExtendDown() : wb.MoveDown();
+      if (wb.CurrentRow < visible.LastRow && wb.SelEndRow < visible.LastRow) selectionOnly();
+      else ScrollLineDown();
+      return true;
+    default: return false;
+  }
 }
 
 // Only the arrows scroll; paging and dragging the thumb leave the sheet where

@@ -1,4 +1,5 @@
-// The grid of the data sheet: drawing, mouse selection and its scroll bars.
+// The grid of the data sheet: drawing, the mouse and the keys that move the
+// current cell, and its scroll bars.
 #pragma once
 #include <QWidget>
 #include <string>
@@ -35,6 +36,11 @@ class SheetWindow : public QWidget {
   static void DrawCellTexts(QPainter& painter, const Workbook& wb, const SheetArea& area,
                             bool printing);
 
+  // The keys that move the current cell and scroll the sheet at its edges:
+  // the arrows (with Shift they grow or shrink the selection), Enter, Home
+  // and Ctrl+Home. False for any other key, which is left to the caller.
+  bool MoveByKey(int key, Qt::KeyboardModifiers modifiers);
+
   // One line step of the scroll bars (85 pixels across, two rows down).
   void ScrollLineLeft();
   void ScrollLineRight();
@@ -53,6 +59,12 @@ class SheetWindow : public QWidget {
   // cell's text until it is committed.
   void SetPreedit(const QString& text);
   QString Preedit() const { return preedit_; }
+  // Keys typed go on into the current cell: a caret stands after its text,
+  // kCaretInset pixels inside the frame's inner edge, a pixel shorter at each end.
+  static constexpr int kCaretInset = 3;
+  bool CaretShown() const;
+  // The current cell's area inside its frame.
+  QRect TypingCellInside() const;
 
  signals:
   void HorizontallyScrolled();
@@ -72,6 +84,10 @@ class SheetWindow : public QWidget {
   void OnVerticalAction(int action);
   void PlaceScrollBars();
   void DrawPreedit(QPainter& painter) const;
+  void DrawTypingCaret(QPainter& painter) const;
+  // The arrow keys' scrolling back: to the edge, the thumb one step back.
+  void ScrollLeftByKey();
+  void ScrollUpByKey();
 
   Workbook& wb_;
   QScrollBar* hBar_;

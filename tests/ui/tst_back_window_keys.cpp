@@ -1,8 +1,10 @@
-// Typing and every key of every view, through real key and input-method events.
+// Typing, its caret and status line, and every key of every view, through
+// real key and input-method events.
 #include <QInputMethodEvent>
 #include <QtTest>
 
 #include "UiTestSupport.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "model/Workbook.h"
 #include "ui/BackWindow.h"
@@ -65,6 +67,7 @@ class BackWindowKeysTest : public QObject {
     QTest::newRow("label row takes anything") << 3 << 0 << "x1" << "ﾃﾞｰﾀ体重" << "x1ﾃﾞｰﾀ体重";
     QTest::newRow("a full label cell refuses half a character") << 0 << 7 << "1234567890123456" << "日本"
                                                                 << "1234567890123456日";
+    QTest::newRow("a character CP932 lacks is left out, not typed as ??") << 0 << 4 << "" << "a😀b" << "ab";
   }
   void typing_follows_the_rules_of_each_kind_of_cell() {
     QFETCH(int, col);
@@ -262,6 +265,117 @@ class BackWindowKeysTest : public QObject {
     QCOMPARE(QPoint(r->PositionX(), r->PositionY()), QPoint(0, r->RangeY()));
     Key(Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(QPoint(r->PositionX(), r->PositionY()), QPoint(0, 0));
+  }
+
+  // The caret: a dark line after the cell's text with white between it and
+  // the frame. True when the current cell's picture shows exactly that.
+  bool CaretSeen() {
+    const QImage image = back_->Sheet()->grab().toImage();
+    const QRect inside = back_->Sheet()->TypingCellInside();
+    const int x = inside.right() - SheetWindow::kCaretInset;
+    const QRect caret(x, inside.top() + 1, 1, inside.height() - 2);
+    const QRect gap(QPoint(x + 1, inside.top()), inside.bottomRight());
+    return CountDark(image, caret) == caret.height() && CountDark(image, gap) == 0;
+  }
+  int DarkInside() {
+    return CountDark(back_->Sheet()->grab().toImage(), back_->Sheet()->TypingCellInside());
+  }
+  QString TypingStatus(int c, int r) { return QStringLiteral("入力中：第%1列 第%2行（Deleteで消去）").arg(c).arg(r); }
+  QString SheetStatus() {
+    return QStringLiteral("Ｘ：第%1列　Ｙ：第%2列  Deleteでセルのデータを消去します。").arg(wb().XCol).arg(wb().YCol);
+  }
+
+  void typing_into_a_filled_cell_shows_a_caret_and_the_status_line() {
+    wb().Columns[6].SetText(1, "1.9");
+    Go(6, 1);
+    QVERIFY(!CaretSeen());
+    QCOMPARE(back_->StatusText(), SheetStatus());
+    QTest::keyClicks(back_.get(), "111");
+    QCOMPARE(Cell(6, 1), QStringLiteral("1.9111"));
+    QCOMPARE(back_->StatusText(), TypingStatus(6, 1));
+    const QImage edited = back_->grab().toImage();
+    QVERIFY(SavePicture(edited, "sheet_typing_caret.png"));
+    QVERIFY(SavePicture(back_->grab(QRect(0, 0, 900, 100)).toImage(), "edited-cell.png"));
+    QVERIFY(CaretSeen());
+    QVERIFY(back_->Sheet()->CaretShown());
+    // Backspace and Shift keep the keys going into the cell.
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Shift);
+    QCOMPARE(back_->StatusText(), TypingStatus(6, 1));
+    QTest::keyClicks(back_.get(), "5");
+    QCOMPARE(Cell(6, 1), QStringLiteral("1.9115"));
+    // A click on the same cell ends it: the caret and the line go.
+    QTest::mouseClick(back_->Sheet(), Qt::LeftButton, {},
+                      QPoint(ColumnRight(wb(), 6) - 20, RowTop(wb(), 1) + 8));
+    QCOMPARE(QPoint(wb().CurrentCol, wb().CurrentRow), QPoint(6, 1));
+    QCOMPARE(back_->StatusText(), SheetStatus());
+    QVERIFY(!CaretSeen());
+    QVERIFY(!back_->Sheet()->CaretShown());
+    // Emptied by Backspace, the cell still takes the keys: the caret alone.
+    QTest::keyClicks(back_.get(), "9");
+    for (int i = 0; i < 7; ++i) Key(Qt::Key_Backspace);
+    QCOMPARE(Cell(6, 1), QString());
+    QVERIFY(CaretSeen());
+    QCOMPARE(DarkInside(), back_->Sheet()->TypingCellInside().height() - 2);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Up);
+    QCOMPARE(DarkInside(), 0);
+  }
+
+  void the_caret_follows_the_keys_into_a_label_and_goes_when_they_stop_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("right arrow") << int(Qt::Key_Right) << 0;
+    QTest::newRow("shift down") << int(Qt::Key_Down) << int(Qt::ShiftModifier);
+    QTest::newRow("enter") << int(Qt::Key_Return) << 0;
+    QTest::newRow("home") << int(Qt::Key_Home) << 0;
+    QTest::newRow("tab") << int(Qt::Key_Tab) << 0;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << 0;
+    QTest::newRow("ctrl letter") << int(Qt::Key_B) << int(Qt::ControlModifier);
+  }
+  void the_caret_follows_the_keys_into_a_label_and_goes_when_they_stop() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Go(0, 3);
+    Commit(back_.get(), "体重");
+    QCOMPARE(back_->StatusText(), TypingStatus(0, 3));
+    QTest::keyClicks(back_.get(), "kg");
+    QCOMPARE(Cell(0, 3), QStringLiteral("体重kg"));
+    QVERIFY(CaretSeen());
+    Key(key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(back_->StatusText(), SheetStatus());
+    QVERIFY(!back_->Sheet()->CaretShown());
+    // Back in the cell, the next keys still add to its end, but only a key
+    // typed there shows the caret again.
+    Go(0, 3);
+    QCOMPARE(back_->StatusText(), SheetStatus());
+    QTest::keyClicks(back_.get(), "!");
+    QCOMPARE(Cell(0, 3), QStringLiteral("体重kg!"));
+    QCOMPARE(back_->StatusText(), TypingStatus(0, 3));
+  }
+
+  void a_command_or_delete_ends_the_typing_shown() {
+    Go(2, 4);
+    QTest::keyClicks(back_.get(), "42");
+    QCOMPARE(back_->StatusText(), TypingStatus(2, 4));
+    QVERIFY(back_->HandleCommand(cmd::SetX));
+    QCOMPARE(back_->StatusText(), SheetStatus());
+    QVERIFY(!CaretSeen());
+    QTest::keyClicks(back_.get(), "7");
+    QCOMPARE(back_->StatusText(), TypingStatus(2, 4));
+    modal_->Answers = {QMessageBox::Ok};
+    Key(Qt::Key_Delete);
+    QCOMPARE(Cell(2, 4), QString());
+    QCOMPARE(back_->StatusText(), SheetStatus());
+  }
+
+  void a_refused_key_shows_no_caret() {
+    wb().Columns[3].SetText(2, "8");
+    Go(3, 2);
+    QTest::keyClicks(back_.get(), "x");
+    QCOMPARE(Cell(3, 2), QStringLiteral("8"));
+    QCOMPARE(back_->StatusText(), SheetStatus());
+    QVERIFY(!CaretSeen());
   }
 
   void characters_are_ignored_outside_the_sheet_view() {

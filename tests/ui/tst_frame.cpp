@@ -233,13 +233,13 @@ class FrameTest : public QObject {
     QVERIFY(!html.contains("-----"));
   }
 
-  void copy_in_a_graph_view_places_a_picture_of_the_window() {
+  void copy_in_a_graph_view_places_the_figure_as_the_bitmap() {
     for (int r = 1; r <= 12; ++r) wb().Columns[1].SetText(r, std::to_string(r % 5 + 1).c_str());
     ClickMenuItem(*frame_, cmd::Histogram);
     QCOMPARE(wb().ViewMode, int(kHistogramView));
     ClickMenuItem(*frame_, cmd::Copy);
     const QImage image = QApplication::clipboard()->image();
-    QCOMPARE(image.size(), frame_->Back()->Histogram()->size());
+    QCOMPARE(image.size(), QSize(605, 454));  // the figure's 160 x 120 mm at 96 dpi
     QVERIFY(CountDark(image, image.rect()) > 50);  // bars and axes, not a blank page
     QVERIFY(SavePicture(image, "clipboard_histogram.png"));
   }

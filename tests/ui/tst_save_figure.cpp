@@ -1,5 +1,5 @@
 // ｸﾞﾗﾌ → 図として保存 driven through its file dialog and options dialog, and
-// Copy in a graph view offering the figure as SVG.
+// Copy in a graph view offering the figure as SVG and as a bitmap.
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -200,11 +200,35 @@ class SaveFigureTest : public QObject {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     QVERIFY(data);
     QVERIFY(data->hasImage());
-    QCOMPARE(qvariant_cast<QImage>(data->imageData()).size(), back_->ActiveView()->size());
+    // The figure itself at 160 x 120 mm and 96 dpi, not the window.
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    QCOMPARE(image.size(), QSize(605, 454));
+    QCOMPARE(image.dotsPerMeterX(), 3780);
+    QVERIFY(CountDark(image, image.rect()) > 500);  // points, axes and scales
+    QVERIFY(SavePicture(image, "clipboard_scatter.png"));
     const QByteArray svg = data->data(QStringLiteral("image/svg+xml"));
     QVERIFY(svg.startsWith("<?xml"));
     QVERIFY(svg.contains(">x</text>"));            // the X column's label as the axis title
     QVERIFY(svg.contains(">y=0.963115x+1.014344"));  // the regression line's equation
+  }
+
+  void the_copied_bitmap_follows_the_figure_size_chosen() {
+    QTemporaryDir dir;
+    QVERIFY(back_->HandleCommand(cmd::Histogram));
+    auto saveAt = [&](double width, double height) {
+      const QString path = dir.filePath(QStringLiteral("h%1.svg").arg(width));
+      script_.Then([=](QDialog* d) { ChooseFile(d, path); });
+      script_.Then([=](QDialog* d) {
+        Child<QDoubleSpinBox>(d, "width")->setValue(width);
+        Child<QDoubleSpinBox>(d, "height")->setValue(height);
+        Press(d, "ok");
+      });
+      QVERIFY(back_->HandleCommand(cmd::SaveFigure));
+    };
+    saveAt(80, 60);
+    QVERIFY(back_->HandleCommand(cmd::Copy));
+    QCOMPARE(QApplication::clipboard()->image().size(), QSize(302, 227));
+    saveAt(160, 120);  // as the other tests expect them
   }
 
  private:
