@@ -131,6 +131,15 @@ void SheetWindow::paintEvent(QPaintEvent* event) {
   else if (CaretShown()) DrawTypingCaret(painter);
 }
 
+
+// The desktop's usual light hinting leaves this face's point a pixel below
+// the digits, where it reads as a comma; the face's own hints set it on
+// their baseline. Only for the screen: the pages keep their own rendering.
+static QFont ScreenHinted(QFont font) {
+  font.setHintingPreference(QFont::PreferFullHinting);
+  return font;
+}
+
 // Keys typed into a cell add to the end of its text: while they do, the cell
 // is drawn again with a caret after its text, so that a filled cell is seen
 // to be added to. The text steps left to make room inside the frame.
@@ -146,6 +155,7 @@ void SheetWindow::DrawTypingCaret(QPainter& painter) const {
   const int a = std::max(1, metrics.averageCharWidth());
   const QString shown = CellString(ShownText(wb_.Columns[c].CellText(r), wb_.ColWidths[c] - 6, a));
   const int top = RowTop(wb_, r) + (wb_.RowHeight - metrics.height()) / 2;
+  painter.setFont(ScreenHinted(painter.font()));
   painter.setPen(Qt::black);
   painter.drawText(caretX - 2 - metrics.horizontalAdvance(shown), top + metrics.ascent(), shown);
   painter.fillRect(QRect(caretX, inside.top() + 1, 1, inside.height() - 2), Qt::black);
@@ -249,14 +259,8 @@ void SheetWindow::DrawCellTexts(QPainter& painter, const Workbook& wb, const She
   const QFont saved = painter.font();
   painter.setFont(MinchoFont(13));
   const QFontMetrics metrics = painter.fontMetrics();
-  if (!printing) {
-    // The desktop's usual light hinting leaves this face's point a pixel
-    // below the digits, where it reads as a comma; the face's own hints set
-    // it on their baseline. Cuts and sizes still come from the metrics above.
-    QFont screen = painter.font();
-    screen.setHintingPreference(QFont::PreferFullHinting);
-    painter.setFont(screen);
-  }
+  // Cuts and sizes still come from the metrics above.
+  if (!printing) painter.setFont(ScreenHinted(painter.font()));
   const int a = std::max(1, metrics.averageCharWidth());
   const int t = metrics.height();
   const int h = wb.RowHeight, vs = wb.ScrollY;
