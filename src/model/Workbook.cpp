@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "io/ResultsFile.h"
 #include "model/CentredSums.h"
 #include "model/Host.h"
 
@@ -327,15 +326,6 @@ void Workbook::ClearDataSettings(Host& host) {
     for (int& cell : row) cell = kUnset;
   host.Repaint(Pane::TwoFactor);
   Modified = true;
-}
-
-void Workbook::OfferSaveAndClear(Host& host) {
-  if (Results.IsEmpty()) return;
-  if (host.Ask("これまでの結果をテキストファイルとして保存しますか。", "Dalvora",
-               Buttons::OkCancel) == Answer::Ok)
-    SaveResultsAsText(*this, host);
-  Results.Clear();
-  host.Repaint(Pane::ResultsHome);
 }
 
 }  // namespace dalvora

@@ -118,8 +118,6 @@ class Workbook {
   void ClearSelectedCells(Host& host);
   void ClearResults(Host& host);
   void ClearDataSettings(Host& host);
-  // Runs before every analysis: offers to save the old results, then empties them.
-  void OfferSaveAndClear(Host& host);
 };
 
 // The remainder under a square root may fall a rounding step below zero when

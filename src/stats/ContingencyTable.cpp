@@ -7,6 +7,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ReportRun.h"
 #include "stats/Probability.h"
 
 namespace dalvora {
@@ -57,7 +58,8 @@ ChiSquareResult ComputeChiSquare(const Workbook& wb, int c1, int r1, int c2, int
 }
 
 Outcome ChiSquareTest(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
+  if (!OfferToSaveResults(wb, host)) return Outcome::Cancelled;
+  ClearResultsForReport(wb, host);
   const int c1 = wb.CurrentCol, r1 = wb.CurrentRow, c2 = wb.SelEndCol, r2 = wb.SelEndRow;
   if (c2 == c1 || r2 == r1) {
     host.Tell("データは少なくとも２列２行以上ないと計算できません。");

@@ -6,6 +6,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ReportRun.h"
 #include "stats/ColumnChecks.h"
 
 namespace dalvora {
@@ -48,7 +49,8 @@ DescriptiveResult Describe(const Workbook& wb, int col) {
 }
 
 Outcome DescriptiveStatistics(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
+  if (!OfferToSaveResults(wb, host)) return Outcome::Cancelled;
+  ClearResultsForReport(wb, host);
   const int c = wb.CurrentCol;
   if (c == 0) {
     host.Tell("計算したい列を選択してください。");

@@ -7,6 +7,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ReportRun.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
 
@@ -147,7 +148,8 @@ OutlierResult ComputeThompson(const Workbook& wb, int col) {
 }
 
 Outcome GrubbsSmirnovTest(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
+  if (!OfferToSaveResults(wb, host)) return Outcome::Cancelled;
+  ClearResultsForReport(wb, host);
   const int col = wb.CurrentCol;
   if (const char* problem = RefusalOf(wb, col)) {
     host.Tell(problem);
@@ -159,7 +161,8 @@ Outcome GrubbsSmirnovTest(Workbook& wb, Host& host) {
 }
 
 Outcome ThompsonTest(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
+  if (!OfferToSaveResults(wb, host)) return Outcome::Cancelled;
+  ClearResultsForReport(wb, host);
   const int col = wb.CurrentCol;
   if (const char* problem = RefusalOf(wb, col)) {
     host.Tell(problem);

@@ -7,6 +7,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ReportRun.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
 
@@ -89,7 +90,8 @@ RankCorrelationResult ComputeKendall(Workbook& wb) {
 }
 
 Outcome SpearmanCorrelation(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
+  if (!OfferToSaveResults(wb, host)) return Outcome::Cancelled;
+  ClearResultsForReport(wb, host);
   if (const char* problem = InputProblem(wb)) {
     host.Tell(problem);
     return Outcome::Refused;
@@ -105,7 +107,8 @@ Outcome SpearmanCorrelation(Workbook& wb, Host& host) {
 }
 
 Outcome KendallCorrelation(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
+  if (!OfferToSaveResults(wb, host)) return Outcome::Cancelled;
+  ClearResultsForReport(wb, host);
   if (const char* problem = InputProblem(wb)) {
     host.Tell(problem);
     return Outcome::Refused;

@@ -7,6 +7,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ReportRun.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
 
@@ -105,7 +106,8 @@ WilcoxonResult ComputeWilcoxon(Workbook& wb) {
 }
 
 Outcome WilcoxonTest(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
+  if (!OfferToSaveResults(wb, host)) return Outcome::Cancelled;
+  ClearResultsForReport(wb, host);
   if (!wb.XYPaired()) {
     host.Tell(kNotPaired);
     return Outcome::Refused;
@@ -159,7 +161,8 @@ MannWhitneyResult ComputeMannWhitney(Workbook& wb) {
 }
 
 Outcome MannWhitneyTest(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
+  if (!OfferToSaveResults(wb, host)) return Outcome::Cancelled;
+  ClearResultsForReport(wb, host);
   const int n1 = wb.ColumnCount(wb.XCol), n2 = wb.ColumnCount(wb.YCol);
   if (n1 == 0 || n2 == 0) {
     host.Tell("Ｘ，Ｙの両方にデータがないと計算できません。");
@@ -246,7 +249,8 @@ const char* KruskalWallisPairMark(const KruskalWallisResult& res, int i, int j) 
 }
 
 Outcome KruskalWallisTest(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
+  if (!OfferToSaveResults(wb, host)) return Outcome::Cancelled;
+  ClearResultsForReport(wb, host);
   int cols[KruskalWallisResult::kMaxGroups];
   int k = 0, total = 0;
   bool emptyGroup = false, tooLarge = false;
@@ -339,7 +343,8 @@ FriedmanResult ComputeFriedman(Workbook& wb, int c1, int r1, int c2, int r2) {
 }
 
 Outcome FriedmanTest(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
+  if (!OfferToSaveResults(wb, host)) return Outcome::Cancelled;
+  ClearResultsForReport(wb, host);
   const int c1 = wb.CurrentCol, r1 = wb.CurrentRow, c2 = wb.SelEndCol, r2 = wb.SelEndRow;
   const int k = c2 - c1 + 1, n = r2 - r1 + 1;
   if (c1 == c2 || r1 == r2) {

@@ -10,6 +10,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ReportRun.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
 
@@ -400,7 +401,8 @@ namespace {
 
 template <typename R, typename Compute, typename Write>
 Outcome Run(Workbook& wb, Host& host, Compute compute, Write write) {
-  wb.OfferSaveAndClear(host);
+  if (!OfferToSaveResults(wb, host)) return Outcome::Cancelled;
+  ClearResultsForReport(wb, host);
   const R r = compute(wb);
   if (!r.Refusal.empty()) {
     host.Tell(r.Refusal);

@@ -356,7 +356,7 @@ TEST(TwoSampleTests, OfferToSaveComesBeforeTheChecks) {
   auto wb = Sheet({{"", "1"}, {"", "2"}});
   wb->Results.Append("old\r\n");
   ScriptedHost host;
-  host.Answers = {Answer::Cancel};
+  host.Answers = {Answer::DontSave};
   EXPECT_EQ(PairedTTest(*wb, host), Outcome::Refused);
   ASSERT_EQ(host.Messages.size(), 2u);
   EXPECT_EQ(host.Messages[0].Text, "これまでの結果をテキストファイルとして保存しますか。");
