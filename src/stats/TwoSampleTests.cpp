@@ -10,9 +10,9 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
-#include "stats/ReportRun.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
+#include "stats/ReportRun.h"
 
 namespace dalvora {
 namespace {
@@ -397,34 +397,16 @@ void WriteUnpairedT(ResultText& out, const TTestResult& r) {
   WritePower(out, r.OneSidedPower, required);
 }
 
-namespace {
-
-template <typename R, typename Compute, typename Write>
-Outcome Run(Workbook& wb, Host& host, Compute compute, Write write) {
-  if (!OfferToSaveResults(wb, host)) return Outcome::Cancelled;
-  ClearResultsForReport(wb, host);
-  const R r = compute(wb);
-  if (!r.Refusal.empty()) {
-    host.Tell(r.Refusal);
-    return Outcome::Refused;
-  }
-  write(wb.Results, r);
-  FinishReport(wb, host);
-  return Outcome::Reported;
-}
-
-}  // namespace
-
 Outcome EqualVarianceFTest(Workbook& wb, Host& host) {
-  return Run<FTestResult>(wb, host, ComputeFTest, WriteFTest);
+  return RunReport<FTestResult>(wb, host, {.Compute = [&] { return ComputeFTest(wb); }, .Write = WriteFTest});
 }
 
 Outcome PairedTTest(Workbook& wb, Host& host) {
-  return Run<TTestResult>(wb, host, ComputePairedT, WritePairedT);
+  return RunReport<TTestResult>(wb, host, {.Compute = [&] { return ComputePairedT(wb); }, .Write = WritePairedT});
 }
 
 Outcome UnpairedTTest(Workbook& wb, Host& host) {
-  return Run<TTestResult>(wb, host, ComputeUnpairedT, WriteUnpairedT);
+  return RunReport<TTestResult>(wb, host, {.Compute = [&] { return ComputeUnpairedT(wb); }, .Write = WriteUnpairedT});
 }
 
 }  // namespace dalvora
