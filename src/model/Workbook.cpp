@@ -275,8 +275,6 @@ void Workbook::ClearSheetAndDesigns() {
 void Workbook::ResetWorkbook(Host& host) {
   ClearSheetAndDesigns();
   Results.Clear();
-  FirstRanks.Clear();
-  SecondRanks.Clear();
   Modified = false;
   Untitled = true;
   XCol = 1;
