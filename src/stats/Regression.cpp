@@ -1,6 +1,7 @@
 #include "stats/Regression.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "model/CentredSums.h"
@@ -87,21 +88,6 @@ struct TransformedFit {
   double Factor = 0.0;                           // A = 10^b or e^b for curves 3 to 5
 };
 
-// Undoes the transforms of the curves: every value again the number of its text.
-class RestoreOnExit {
- public:
-  explicit RestoreOnExit(Workbook& wb) : wb_(wb) {}
-  ~RestoreOnExit() {
-    wb_.Columns[wb_.XCol].RecomputeValues();
-    wb_.Columns[wb_.YCol].RecomputeValues();
-  }
-  RestoreOnExit(const RestoreOnExit&) = delete;
-  RestoreOnExit& operator=(const RestoreOnExit&) = delete;
-
- private:
-  Workbook& wb_;
-};
-
 // The refusals shared by the line and the curves, before anything is written.
 const char* SpreadProblem(const Workbook& wb) {
   if (!ColumnValuesFinite(wb, wb.XCol) || !ColumnValuesFinite(wb, wb.YCol)) return kValueTooLarge;
@@ -154,10 +140,16 @@ constexpr CurveFormats kCurveFormats[] = {
 };
 #undef DALVORA_CURVE_HEAD
 
-// Transforms the X and/or Y values in place for curve `kind`, fits the line
-// and restores both columns from their texts on every path.
-CurveCheck FitTransformed(Workbook& wb, int kind, TransformedFit& fit) {
-  RestoreOnExit restore(wb);
+// Transforms the X and/or Y values for curve `kind` and fits the line. The
+// transforms work on the values in place: on a copy of the two columns,
+// never on the sheet.
+CurveCheck FitTransformed(const Workbook& sheet, int kind, TransformedFit& fit) {
+  const auto scratch = std::make_unique<Workbook>();
+  Workbook& wb = *scratch;
+  wb.XCol = sheet.XCol;
+  wb.YCol = sheet.YCol;
+  wb.Columns[wb.XCol] = sheet.Columns[sheet.XCol];
+  wb.Columns[wb.YCol] = sheet.Columns[sheet.YCol];
   StatData& x = wb.Columns[wb.XCol];
   StatData& y = wb.Columns[wb.YCol];
   // With X and Y on one column, a second transform would apply to values
@@ -239,7 +231,7 @@ void WriteLine(ResultText& out, const FitResult& f) {
   AppendTestOfR(out, r, f.N);
 }
 
-FitResult ComputeCurve(Workbook& wb, int kind) {
+FitResult ComputeCurve(const Workbook& wb, int kind) {
   FitResult f = FitHeader(wb);
   f.Kind = kind;
   TransformedFit fit;
