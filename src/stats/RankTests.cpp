@@ -80,12 +80,11 @@ std::vector<double> NonZeroDifferences(const PairedColumns& xy) {
   return d;
 }
 
-WilcoxonResult ComputeWilcoxon(const PairedColumns& xy) {
+WilcoxonResult ComputeWilcoxon(const PairedColumns& xy, const std::vector<double>& differences) {
   WilcoxonResult res;
   res.XCol = xy.X.Col, res.YCol = xy.Y.Col;
   res.XLabel = xy.X.Label, res.YLabel = xy.Y.Label;
   RankData ranks;
-  const std::vector<double> differences = NonZeroDifferences(xy);
   const int n = StoreColumn(ranks, differences, 0);
   res.N = n;
   res.TPlus = ranks.PositiveAbsRankSum();
@@ -119,19 +118,19 @@ void WriteWilcoxon(ResultText& out, const WilcoxonResult& res) {
 
 Outcome WilcoxonTest(Workbook& wb, Host& host) {
   PairedColumns xy;
-  std::size_t nonZero = 0;
+  std::vector<double> differences;
   return RunReport<WilcoxonResult>(wb, host,
                                    {.Check =
                                         [&]() -> std::string {
                                           if (!wb.XYPaired()) return kNotPaired;
                                           xy = GatherPairs(wb);
                                           if (!Finite(xy.X) || !Finite(xy.Y)) return kValueTooLarge;
-                                          nonZero = NonZeroDifferences(xy).size();
-                                          if (nonZero == 0) return "データが正しくありません。";
+                                          differences = NonZeroDifferences(xy);
+                                          if (differences.empty()) return "データが正しくありません。";
                                           return {};
                                         },
-                                    .Warn = [&] { if (nonZero < 10) host.Warn(kSmallSample); },
-                                    .Compute = [&] { return ComputeWilcoxon(xy); },
+                                    .Warn = [&] { if (differences.size() < 10) host.Warn(kSmallSample); },
+                                    .Compute = [&] { return ComputeWilcoxon(xy, differences); },
                                     .Write = WriteWilcoxon});
 }
 

@@ -18,8 +18,9 @@ struct WilcoxonResult {
 };
 // The differences x - y of the pairs that are not zero.
 std::vector<double> NonZeroDifferences(const PairedColumns& xy);
-// Over the pairs; needs a non-zero difference.
-WilcoxonResult ComputeWilcoxon(const PairedColumns& xy);
+// Over the pairs (their columns and captions) and their non-zero
+// differences; needs at least one.
+WilcoxonResult ComputeWilcoxon(const PairedColumns& xy, const std::vector<double>& differences);
 void WriteWilcoxon(ResultText& out, const WilcoxonResult& res);
 
 struct MannWhitneyResult {
