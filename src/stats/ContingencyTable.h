@@ -13,7 +13,7 @@ struct ChiSquareResult {
   std::string Refusal;  // UTF-8 message; empty when the statistic is finite
   int C1 = 0, R1 = 0, C2 = 0, R2 = 0;
   int Df = 0;
-  double ChiSquare = 0.0;
+  double ChiSquare = 0.0;  // printed under 「T-Value」
   double P = 1.0;
   bool Corrected = false;  // 2 x 2 with Yates' correction
 };

@@ -12,7 +12,7 @@ class Workbook;
 struct RankCorrelationResult {
   int XCol = 0, YCol = 0;
   std::string XLabel, YLabel;
-  double Coefficient = 0.0;  // rs or tau
+  double Coefficient = 0.0;  // rs, or Kendall's tau printed as 「r=」
   double Z = 0.0, P = 1.0;
 };
 

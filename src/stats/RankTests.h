@@ -13,7 +13,7 @@ struct WilcoxonResult {
   int XCol = 0, YCol = 0;
   std::string XLabel, YLabel;
   int N = 0;  // non-zero differences
-  double TPlus = 0.0, TMinus = 0.0, T = 0.0;
+  double TPlus = 0.0, TMinus = 0.0, T = 0.0;  // T, the smaller rank sum, is printed as 「U-Value」
   double Mean = 0.0, Variance = 0.0, Z = 0.0, P = 1.0;
 };
 // The differences x - y of the pairs that are not zero.

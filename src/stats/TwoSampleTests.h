@@ -21,7 +21,7 @@ struct FTestResult {
   std::string Refusal;  // UTF-8 message; empty when the test ran
   ColumnSummary X, Y;
   int DfX = 0, DfY = 0;
-  double F = 0, P = 0;  // P = FUpperTail(DfX, DfY, F)
+  double F = 0, P = 0;  // printed under 「T-Value」; P = FUpperTail(DfX, DfY, F)
   double TwoSided = 0, OneSided = 0;
 };
 
