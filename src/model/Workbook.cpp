@@ -5,6 +5,7 @@
 
 #include "model/CentredSums.h"
 #include "model/Host.h"
+#include "model/ValueSums.h"
 
 namespace dalvora {
 
@@ -164,6 +165,18 @@ CentredPairs Workbook::XYCentred() const {
 
 // --------------------------------------------------------------- aggregates
 
+namespace {
+
+// The column's data values in row order, in `buffer`.
+Values DataOf(const StatData& c, double (&buffer)[StatData::kLastRow]) {
+  int n = 0;
+  for (int r = 1; r <= StatData::kLastRow; ++r)
+    if (c.IsData(r)) buffer[n++] = c.Value(r);
+  return Values(buffer, n);
+}
+
+}  // namespace
+
 int Workbook::ColumnCount(int col) const { return BlockCount(col, 1, col, kLastRow); }
 double Workbook::ColumnSum(int col) const { return BlockSum(col, 1, col, kLastRow); }
 double Workbook::ColumnPowerSum(int col, int power) const {
@@ -193,17 +206,13 @@ double Workbook::OnePassSquares(int col, int n) const {
 }
 
 double Workbook::ColumnSdN(int col) const {
-  const CentredSums s = ColumnCentred(col);
-  if (s.Count == 0) return 0.0;
-  if (WellConditioned(s)) return SqrtOfRemainder(OnePassSquares(col, s.Count) / s.Count);
-  return std::sqrt(s.Squares / s.Count);
+  double buffer[kLastRow];
+  return ValuesSdN(DataOf(Columns[col], buffer));
 }
 
 double Workbook::ColumnSd(int col) const {
-  const CentredSums s = ColumnCentred(col);
-  if (s.Count < 2) return 0.0;
-  if (WellConditioned(s)) return SqrtOfRemainder(OnePassSquares(col, s.Count) / (s.Count - 1));
-  return std::sqrt(s.Squares / (s.Count - 1));
+  double buffer[kLastRow];
+  return ValuesSd(DataOf(Columns[col], buffer));
 }
 
 double Workbook::ColumnSem(int col) const {

@@ -20,6 +20,7 @@ PairedColumns GatherPairs(const Workbook& wb) {
   p.X.Label = wb.Columns[wb.XCol].CellText(0);
   p.Y.Col = wb.YCol;
   p.Y.Label = wb.Columns[wb.YCol].CellText(0);
+  p.Paired = wb.XYPaired();
   const StatData &x = wb.Columns[wb.XCol], &y = wb.Columns[wb.YCol];
   for (int r = 1; r <= Workbook::kLastRow; ++r)
     if (x.IsData(r)) {

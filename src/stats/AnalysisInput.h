@@ -19,6 +19,7 @@ struct ColumnValues {
 // analyses check first that Y holds a value at exactly those rows).
 struct PairedColumns {
   ColumnValues X, Y;
+  bool Paired = false;  // Y holds a value at exactly the rows where X does
 };
 
 // The cells c1..c2 x r1..r2 of a complete table, column by column.
