@@ -1,6 +1,7 @@
 // A hostile data file followed all the way through: loaded, then every
-// analysis run on it, each first offering to save the results (answered OK,
-// the save tried), and at the end the results copied as text and the
+// analysis run on it, the first offering to save the results answered
+// 保存する (the save tried and failing, so the command stops and keeps them),
+// the others 保存しない, and at the end the results copied as text and the
 // workbook saved. Shared with the test that replays the corpora.
 #pragma once
 #include <cstring>
@@ -17,11 +18,19 @@
 namespace dalvora::fuzz {
 
 // Accepts every option dialog with the choices of a control word, answers
-// the save question with OK and then offers a folder that does not exist,
-// so that the save is tried and fails at once without touching the disk.
+// the first save question with 保存する and then offers a folder that does
+// not exist, so that the save is tried and fails at once without touching
+// the disk; later save questions are answered 保存しない.
 class AnsweringHost : public QuietHost {
  public:
   explicit AnsweringHost(unsigned control) : QuietHost(Answer::Ok), control_(control) {}
+  Answer Ask(std::string_view text, std::string_view caption, Buttons buttons) override {
+    if (buttons != Buttons::SaveDontSaveCancel) return QuietHost::Ask(text, caption, buttons);
+    ++Messages;
+    const bool first = !saveTried_;
+    saveTried_ = true;
+    return first ? Answer::Save : Answer::DontSave;
+  }
   bool ChooseFile(FileDialog, std::string& path) override {
     path = "/nonexistent-dalvora-fuzz/results";
     return true;
@@ -55,6 +64,7 @@ class AnsweringHost : public QuietHost {
     s.Bonferroni = (control_ >> 2) & 1;
   }
   unsigned control_;
+  bool saveTried_ = false;
 };
 
 inline bool ResultsAreSound(const Workbook& wb) {
@@ -97,11 +107,14 @@ inline bool FuzzAnalyses(std::string_view bytes) {
   AnsweringHost host(control);
   for (int id = 101; id <= 122; ++id) {
     if (!IsAnalysisCommand(id)) continue;
+    const std::string before(wb->Results.View());
     const Outcome outcome = RunAnalysis(id, *wb, host);
     if (!ResultsAreSound(*wb)) return false;
-    // The stored text (or the last report) is never kept under a new one.
+    // The stored text (or the last report) is never kept under a new one;
+    // a command that reports nothing leaves the results as they were or,
+    // once the analysis started, cleared.
     if (outcome == Outcome::Reported && wb->Results.View().substr(0, 4) != "<<< ") return false;
-    if (outcome != Outcome::Reported && wb->Results.Length() != 0) return false;
+    if (outcome != Outcome::Reported && wb->Results.View() != before && wb->Results.Length() != 0) return false;
   }
   if (!WorkbookIsSound(*wb)) return false;
   // The copy (as text) and the saved workbook hold the last report whole.

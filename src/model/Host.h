@@ -9,8 +9,10 @@
 
 namespace dalvora {
 
-enum class Buttons { Ok, OkCancel, YesNoCancel };
-enum class Answer { Ok, Cancel, Yes, No };
+// SaveDontSaveCancel: 「保存する」「保存しない」「キャンセル」, answered Save,
+// DontSave or Cancel.
+enum class Buttons { Ok, OkCancel, YesNoCancel, SaveDontSaveCancel };
+enum class Answer { Ok, Cancel, Yes, No, Save, DontSave };
 
 enum class FileDialog {
   OpenData,     // open a workbook or a text file

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "io/ResultsFile.h"
 #include "model/CentredSums.h"
 #include "model/Host.h"
+#include "model/ValueSums.h"
 
 namespace dalvora {
 
@@ -165,6 +165,18 @@ CentredPairs Workbook::XYCentred() const {
 
 // --------------------------------------------------------------- aggregates
 
+namespace {
+
+// The column's data values in row order, in `buffer`.
+Values DataOf(const StatData& c, double (&buffer)[StatData::kLastRow]) {
+  int n = 0;
+  for (int r = 1; r <= StatData::kLastRow; ++r)
+    if (c.IsData(r)) buffer[n++] = c.Value(r);
+  return Values(buffer, n);
+}
+
+}  // namespace
+
 int Workbook::ColumnCount(int col) const { return BlockCount(col, 1, col, kLastRow); }
 double Workbook::ColumnSum(int col) const { return BlockSum(col, 1, col, kLastRow); }
 double Workbook::ColumnPowerSum(int col, int power) const {
@@ -194,17 +206,13 @@ double Workbook::OnePassSquares(int col, int n) const {
 }
 
 double Workbook::ColumnSdN(int col) const {
-  const CentredSums s = ColumnCentred(col);
-  if (s.Count == 0) return 0.0;
-  if (WellConditioned(s)) return SqrtOfRemainder(OnePassSquares(col, s.Count) / s.Count);
-  return std::sqrt(s.Squares / s.Count);
+  double buffer[kLastRow];
+  return ValuesSdN(DataOf(Columns[col], buffer));
 }
 
 double Workbook::ColumnSd(int col) const {
-  const CentredSums s = ColumnCentred(col);
-  if (s.Count < 2) return 0.0;
-  if (WellConditioned(s)) return SqrtOfRemainder(OnePassSquares(col, s.Count) / (s.Count - 1));
-  return std::sqrt(s.Squares / (s.Count - 1));
+  double buffer[kLastRow];
+  return ValuesSd(DataOf(Columns[col], buffer));
 }
 
 double Workbook::ColumnSem(int col) const {
@@ -276,8 +284,6 @@ void Workbook::ClearSheetAndDesigns() {
 void Workbook::ResetWorkbook(Host& host) {
   ClearSheetAndDesigns();
   Results.Clear();
-  FirstRanks.Clear();
-  SecondRanks.Clear();
   Modified = false;
   Untitled = true;
   XCol = 1;
@@ -327,15 +333,6 @@ void Workbook::ClearDataSettings(Host& host) {
     for (int& cell : row) cell = kUnset;
   host.Repaint(Pane::TwoFactor);
   Modified = true;
-}
-
-void Workbook::OfferSaveAndClear(Host& host) {
-  if (Results.IsEmpty()) return;
-  if (host.Ask("これまでの結果をテキストファイルとして保存しますか。", "Dalvora",
-               Buttons::OkCancel) == Answer::Ok)
-    SaveResultsAsText(*this, host);
-  Results.Clear();
-  host.Repaint(Pane::ResultsHome);
 }
 
 }  // namespace dalvora

@@ -4,7 +4,6 @@
 
 #include "model/EditHistory.h"
 #include "model/GraphState.h"
-#include "model/RankData.h"
 #include "model/ResultText.h"
 #include "model/Settings.h"
 #include "model/StatData.h"
@@ -34,8 +33,6 @@ class Workbook {
   // --- state ---
   StatData Columns[kColumns];
   ResultText Results;
-  RankData FirstRanks;
-  RankData SecondRanks;
   int CurrentCol = 1, CurrentRow = 1;
   int SelEndCol = 1, SelEndRow = 1;
   int XCol = 1, YCol = 2;
@@ -118,8 +115,6 @@ class Workbook {
   void ClearSelectedCells(Host& host);
   void ClearResults(Host& host);
   void ClearDataSettings(Host& host);
-  // Runs before every analysis: offers to save the old results, then empties them.
-  void OfferSaveAndClear(Host& host);
 };
 
 // The remainder under a square root may fall a rounding step below zero when

@@ -8,6 +8,7 @@
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
 #include "stats/Probability.h"
+#include "stats/ReportRun.h"
 
 namespace dalvora {
 namespace {
@@ -18,6 +19,7 @@ double Cell(const Workbook& wb, int c, int r) { return wb.Columns[c].Value(r); }
 
 ChiSquareResult ComputeChiSquare(const Workbook& wb, int c1, int r1, int c2, int r2) {
   ChiSquareResult res;
+  res.C1 = c1, res.R1 = r1, res.C2 = c2, res.R2 = r2;
   const int cols = c2 - c1 + 1, rows = r2 - r1 + 1;
   res.Df = (cols - 1) * (rows - 1);
   if (cols == 2 && rows == 2) {
@@ -53,48 +55,27 @@ ChiSquareResult ComputeChiSquare(const Workbook& wb, int c1, int r1, int c2, int
   // below zero, where the tail's square root would fail.
   if (res.ChiSquare < 0.0) res.ChiSquare = 0.0;
   res.P = ChiSquareUpperTail(res.Df, res.ChiSquare);
+  if (!std::isfinite(res.ChiSquare)) res.Refusal = kValueTooLarge;
   return res;
 }
 
-Outcome ChiSquareTest(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
-  const int c1 = wb.CurrentCol, r1 = wb.CurrentRow, c2 = wb.SelEndCol, r2 = wb.SelEndRow;
-  if (c2 == c1 || r2 == r1) {
-    host.Tell("データは少なくとも２列２行以上ないと計算できません。");
-    return Outcome::Refused;
-  }
-  if (RangeValueCount(wb, c1, r1, c2, r2) != (c2 - c1 + 1) * (r2 - r1 + 1)) {
-    host.Tell("選択されたセル範囲に欠損値があり，計算できません。");
-    return Outcome::Refused;
-  }
-  if (!RangeValuesFinite(wb, c1, r1, c2, r2)) {
-    host.Tell(kValueTooLarge);
-    return Outcome::Refused;
-  }
+std::string CheckChiSquareTable(const Workbook& wb, int c1, int r1, int c2, int r2) {
+  if (c2 == c1 || r2 == r1) return "データは少なくとも２列２行以上ないと計算できません。";
+  if (RangeValueCount(wb, c1, r1, c2, r2) != (c2 - c1 + 1) * (r2 - r1 + 1))
+    return "選択されたセル範囲に欠損値があり，計算できません。";
+  if (!RangeValuesFinite(wb, c1, r1, c2, r2)) return kValueTooLarge;
   for (int c = c1; c <= c2; ++c)
     for (int r = r1; r <= r2; ++r)
-      if (Cell(wb, c, r) < 0) {
-        host.Tell("度数に負の数があります。計算できません。");
-        return Outcome::Refused;
-      }
+      if (Cell(wb, c, r) < 0) return "度数に負の数があります。計算できません。";
   for (int c = c1; c <= c2; ++c)
-    if (wb.BlockSum(c, r1, c, r2) <= 0) {
-      host.Tell("合計が０の列または行があります。計算できません。");
-      return Outcome::Refused;
-    }
+    if (wb.BlockSum(c, r1, c, r2) <= 0) return "合計が０の列または行があります。計算できません。";
   for (int r = r1; r <= r2; ++r)
-    if (wb.BlockSum(c1, r, c2, r) <= 0) {
-      host.Tell("合計が０の列または行があります。計算できません。");
-      return Outcome::Refused;
-    }
-  const ChiSquareResult res = ComputeChiSquare(wb, c1, r1, c2, r2);
-  if (!std::isfinite(res.ChiSquare)) {
-    host.Tell(kValueTooLarge);
-    return Outcome::Refused;
-  }
+    if (wb.BlockSum(c1, r, c2, r) <= 0) return "合計が０の列または行があります。計算できません。";
+  return {};
+}
 
-  ResultText& out = wb.Results;
-  ReportLine(out, "<<< カイ２乗検定 >>>\r\n選択されたセル範囲：C%dR%d-C%dR%d\r\n\r\n", c1, r1, c2, r2);
+void WriteChiSquare(ResultText& out, const ChiSquareResult& res) {
+  ReportLine(out, "<<< カイ２乗検定 >>>\r\n選択されたセル範囲：C%dR%d-C%dR%d\r\n\r\n", res.C1, res.R1, res.C2, res.R2);
   ReportLine(out, "自由度\t\tT-Value\t危険率\r\n");
   ReportLine(out, "------------------------------------------------------------\r\n");
   const double p = res.P;
@@ -110,8 +91,14 @@ Outcome ChiSquareTest(Workbook& wb, Host& host) {
   out.Append(Sj(Judgement(p, "判定：有意水準５％仮説を棄却 １％仮説を棄却\r\n\r\n",
                                   "判定：有意水準５％仮説を棄却 １％仮説を採択\r\n\r\n",
                                   "判定：有意水準５％仮説を採択 １％仮説を採択\r\n\r\n")));
-  FinishReport(wb, host);
-  return Outcome::Reported;
+}
+
+Outcome ChiSquareTest(Workbook& wb, Host& host) {
+  const int c1 = wb.CurrentCol, r1 = wb.CurrentRow, c2 = wb.SelEndCol, r2 = wb.SelEndRow;
+  return RunReport<ChiSquareResult>(wb, host,
+                                    {.Check = [&] { return CheckChiSquareTable(wb, c1, r1, c2, r2); },
+                                     .Compute = [&] { return ComputeChiSquare(wb, c1, r1, c2, r2); },
+                                     .Write = WriteChiSquare});
 }
 
 }  // namespace dalvora

@@ -1,6 +1,8 @@
 // Chi-square test of independence on the selected table of counts.
 #pragma once
+#include <string>
 
+#include "model/ResultText.h"
 #include "stats/ColumnChecks.h"
 
 namespace dalvora {
@@ -8,8 +10,10 @@ namespace dalvora {
 class Workbook;
 
 struct ChiSquareResult {
+  std::string Refusal;  // UTF-8 message; empty when the statistic is finite
+  int C1 = 0, R1 = 0, C2 = 0, R2 = 0;
   int Df = 0;
-  double ChiSquare = 0.0;
+  double ChiSquare = 0.0;  // printed under 「T-Value」
   double P = 1.0;
   bool Corrected = false;  // 2 x 2 with Yates' correction
 };
@@ -17,5 +21,8 @@ struct ChiSquareResult {
 // Statistic of the complete table c1..c2 x r1..r2 (at least 2 x 2, every
 // margin positive, no negative count: the command checks these first).
 ChiSquareResult ComputeChiSquare(const Workbook& wb, int c1, int r1, int c2, int r2);
+// Those checks; empty when the table passes.
+std::string CheckChiSquareTable(const Workbook& wb, int c1, int r1, int c2, int r2);
+void WriteChiSquare(ResultText& out, const ChiSquareResult& r);
 
 }  // namespace dalvora

@@ -7,6 +7,7 @@
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
 #include "stats/ColumnChecks.h"
+#include "stats/ReportRun.h"
 
 namespace dalvora {
 namespace {
@@ -34,8 +35,17 @@ double ColumnMedian(const StatData& column, int n) {
   return SearchDown(column, k - 1);
 }
 
+std::string CheckDescriptive(const Workbook& wb, int col) {
+  if (col == 0) return "計算したい列を選択してください。";
+  if (wb.ColumnCount(col) < 3) return "データが少なすぎます。";
+  if (!ColumnValuesInRange(wb, col)) return kValueTooLarge;
+  return {};
+}
+
 DescriptiveResult Describe(const Workbook& wb, int col) {
   DescriptiveResult r;
+  r.Col = col;
+  r.Label = wb.Columns[col].CellText(0);
   r.Count = wb.ColumnCount(col);
   r.Mean = wb.ColumnMean(col);
   r.SdN = wb.ColumnSdN(col);
@@ -47,27 +57,11 @@ DescriptiveResult Describe(const Workbook& wb, int col) {
   return r;
 }
 
-Outcome DescriptiveStatistics(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
-  const int c = wb.CurrentCol;
-  if (c == 0) {
-    host.Tell("計算したい列を選択してください。");
-    return Outcome::Refused;
-  }
-  if (wb.ColumnCount(c) < 3) {
-    host.Tell("データが少なすぎます。");
-    return Outcome::Refused;
-  }
-  if (!ColumnValuesInRange(wb, c)) {
-    host.Tell(kValueTooLarge);
-    return Outcome::Refused;
-  }
-  const DescriptiveResult d = Describe(wb, c);
-  ResultText& out = wb.Results;
+void WriteDescriptive(ResultText& out, const DescriptiveResult& d) {
   // The rules are plain ASCII and go in as they are.
   const std::string_view rule = "----------------------------------------------------------------------------\r\n";
   ReportLine(out, "<<< 基本統計量 >>>\r\n");
-  ReportLine(out, "第%d列：%s\r\n\r\n", c, wb.Columns[c].CellText(0));
+  ReportLine(out, "第%d列：%s\r\n\r\n", d.Col, d.Label.c_str());
   out.Append(rule);
   ReportLine(out, "個数　\t\t平均値　\t最大値　\t最小値  \t中央値\r\n");
   out.Append(rule);
@@ -78,8 +72,13 @@ Outcome DescriptiveStatistics(Workbook& wb, Host& host) {
   out.Append(rule);
   ReportLine(out, "%6.6f\t%6.6f\t%6.6f\r\n", d.SdN, d.Sd, d.Sem);
   ReportLine(out, "----------------------------------------------------------------------------\r\n\r\n");
-  FinishReport(wb, host);
-  return Outcome::Reported;
+}
+
+Outcome DescriptiveStatistics(Workbook& wb, Host& host) {
+  const int c = wb.CurrentCol;
+  return RunReport<DescriptiveResult>(wb, host, {.Check = [&] { return CheckDescriptive(wb, c); },
+                                                 .Compute = [&] { return Describe(wb, c); },
+                                                 .Write = WriteDescriptive});
 }
 
 }  // namespace dalvora

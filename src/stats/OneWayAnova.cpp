@@ -11,6 +11,7 @@
 #include "stats/ColumnChecks.h"
 #include "stats/AnovaShared.h"
 #include "stats/Probability.h"
+#include "stats/ReportRun.h"
 
 namespace dalvora {
 namespace {
@@ -234,21 +235,12 @@ void WriteOneWay(ResultText& out, const OneWayResult& r) {
 }
 
 Outcome OneWayAnova(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
-  if (!host.EditOneWay(wb.Options.OneWay)) return Outcome::Cancelled;
-  OneWayResult r;
-  {
-    // Tukey's method beyond ten groups integrates the range distribution.
-    WaitCursor wait(host);
-    r = ComputeOneWay(wb, wb.Options.OneWay);
-  }
-  if (!r.Refusal.empty()) {
-    host.Tell(r.Refusal);
-    return Outcome::Refused;
-  }
-  WriteOneWay(wb.Results, r);
-  FinishReport(wb, host);
-  return Outcome::Reported;
+  // Tukey's method beyond ten groups integrates the range distribution.
+  return RunReport<OneWayResult>(wb, host,
+                                 {.Options = [&] { return host.EditOneWay(wb.Options.OneWay); },
+                                  .Compute = [&] { return ComputeOneWay(wb, wb.Options.OneWay); },
+                                  .Write = WriteOneWay,
+                                  .Wait = true});
 }
 
 }  // namespace dalvora

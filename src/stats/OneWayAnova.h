@@ -27,7 +27,7 @@ struct OneWayResult {
   std::vector<AnovaGroup> Groups;
   int Total = 0;         // N, all values
   int GroupSize = 0;     // repeated measures: the common size n
-  double SA = 0, SE = 0, ST = 0;
+  double SA = 0, SE = 0, ST = 0;  // ST is printed as 「S=」
   int DfA = 0, DfE = 0;
   double VA = 0, VE = 0, FA = 0, P = 1;
   std::vector<ComparisonSection> Comparisons;  // only when P < 0.05

@@ -9,6 +9,7 @@
 #include "stats/Analyses.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
+#include "stats/ReportRun.h"
 
 namespace dalvora {
 namespace {
@@ -54,6 +55,8 @@ constexpr const char* kTooFew = "データが少なすぎます。";
 bool AllEqual(const Workbook& wb, int col) { return wb.ColumnMax(col) == wb.ColumnMin(col); }
 
 void Extremes(const Workbook& wb, int col, OutlierResult& res) {
+  res.Col = col;
+  res.Label = wb.Columns[col].CellText(0);
   res.N = wb.ColumnCount(col);
   res.MaxRow = wb.ColumnArgMax(col);
   res.MinRow = wb.ColumnArgMin(col);
@@ -73,17 +76,9 @@ double ThompsonTau(const Workbook& wb, int col, double distance) {
   return distance / wb.ColumnSdN(col);
 }
 
-const char* RefusalOf(const Workbook& wb, int col) {
-  if (col < 1) return "計算したい列を選択してください。";
-  if (wb.ColumnCount(col) <= 2) return kTooFew;
-  if (!ColumnValuesFinite(wb, col)) return kValueTooLarge;
-  if (AllEqual(wb, col)) return "すべてのデータが同じ値のため、計算できません。";
-  return nullptr;
-}
-
-void AppendSentences(Workbook& wb, int col, const char* title, const OutlierResult& res) {
-  ResultText& out = wb.Results;
-  const char* label = wb.Columns[col].CellText(0);
+void WriteSentences(ResultText& out, const char* title, const OutlierResult& res) {
+  const int col = res.Col;
+  const char* label = res.Label.c_str();
   ReportLine(out, "%s", Sj(title).c_str());
   if (res.MaxStatistic > res.Crit1)
     ReportLine(out, "\r\n選択されたセル列 第%d列：%s\r\n最大値%6.6f C%dR%d 有意水準１％で棄却できます。\r\n",
@@ -146,32 +141,37 @@ OutlierResult ComputeThompson(const Workbook& wb, int col) {
   return res;
 }
 
+std::string CheckOutlierColumn(const Workbook& wb, int col) {
+  if (col < 1) return "計算したい列を選択してください。";
+  if (wb.ColumnCount(col) <= 2) return kTooFew;
+  if (!ColumnValuesFinite(wb, col)) return kValueTooLarge;
+  if (AllEqual(wb, col)) return "すべてのデータが同じ値のため、計算できません。";
+  return {};
+}
+
+void WriteGrubbsSmirnov(ResultText& out, const OutlierResult& res) {
+  WriteSentences(out, "<<< Grubbs-Smirnov棄却検定 >>>", res);
+}
+
+void WriteThompson(ResultText& out, const OutlierResult& res) { WriteSentences(out, "<<< Thompson棄却検定 >>>", res); }
+
 Outcome GrubbsSmirnovTest(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
   const int col = wb.CurrentCol;
-  if (const char* problem = RefusalOf(wb, col)) {
-    host.Tell(problem);
-    return Outcome::Refused;
-  }
-  AppendSentences(wb, col, "<<< Grubbs-Smirnov棄却検定 >>>", ComputeGrubbsSmirnov(wb, col));
-  FinishReport(wb, host);
-  return Outcome::Reported;
+  return RunReport<OutlierResult>(wb, host, {.Check = [&] { return CheckOutlierColumn(wb, col); },
+                                             .Compute = [&] { return ComputeGrubbsSmirnov(wb, col); },
+                                             .Write = WriteGrubbsSmirnov});
 }
 
 Outcome ThompsonTest(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
   const int col = wb.CurrentCol;
-  if (const char* problem = RefusalOf(wb, col)) {
-    host.Tell(problem);
-    return Outcome::Refused;
-  }
-  if (!ThompsonDefined(wb, col)) {
-    host.Tell(kTooFew);
-    return Outcome::Refused;
-  }
-  AppendSentences(wb, col, "<<< Thompson棄却検定 >>>", ComputeThompson(wb, col));
-  FinishReport(wb, host);
-  return Outcome::Reported;
+  return RunReport<OutlierResult>(wb, host, {.Check =
+                                                 [&] {
+                                                   std::string problem = CheckOutlierColumn(wb, col);
+                                                   if (problem.empty() && !ThompsonDefined(wb, col)) problem = kTooFew;
+                                                   return problem;
+                                                 },
+                                             .Compute = [&] { return ComputeThompson(wb, col); },
+                                             .Write = WriteThompson});
 }
 
 }  // namespace dalvora

@@ -1,5 +1,8 @@
 // Thompson's and the Grubbs-Smirnov rejection tests of a column's extremes.
 #pragma once
+#include <string>
+
+#include "model/ResultText.h"
 
 namespace dalvora {
 
@@ -12,6 +15,8 @@ double GrubbsCritical5(int n);
 double GrubbsCritical1(int n);
 
 struct OutlierResult {
+  int Col = 0;
+  std::string Label;  // the column's CP932 caption
   int N = 0;
   double Max = 0.0, Min = 0.0;
   int MaxRow = 1, MinRow = 1;
@@ -24,5 +29,9 @@ struct OutlierResult {
 OutlierResult ComputeGrubbsSmirnov(const Workbook& wb, int col);
 bool ThompsonDefined(const Workbook& wb, int col);
 OutlierResult ComputeThompson(const Workbook& wb, int col);
+// The checks both tests make first; empty when the column passes.
+std::string CheckOutlierColumn(const Workbook& wb, int col);
+void WriteGrubbsSmirnov(ResultText& out, const OutlierResult& res);
+void WriteThompson(ResultText& out, const OutlierResult& res);
 
 }  // namespace dalvora

@@ -9,6 +9,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ReportRun.h"
 
 namespace dalvora {
 namespace {
@@ -47,24 +48,16 @@ RandomTables MakeRandomTables(int g, int r, std::uint64_t seed) {
   return t;
 }
 
-Outcome RandomNumberTable(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
-  RandomSettings& s = wb.Options.Random;
-  if (!host.EditRandom(s)) return Outcome::Cancelled;
+std::string CheckRandomSettings(const RandomSettings& s) {
   const double groups = FieldNumber(s.Groups, sizeof s.Groups);
   const double repetitions = FieldNumber(s.Repetitions, sizeof s.Repetitions);
-  if (!(groups >= 2 && groups <= 10)) {
-    host.Tell("Group数には2から10までの整数を入力してください。");
-    return Outcome::Refused;
-  }
-  if (!(repetitions >= 1 && repetitions <= 30)) {
-    host.Tell("繰り返し数には1から30までの整数を入力してください。");
-    return Outcome::Refused;
-  }
-  const int g = static_cast<int>(groups), r = static_cast<int>(repetitions);
-  const RandomTables t = MakeRandomTables(g, r, host.RandomSeed());
+  if (!(groups >= 2 && groups <= 10)) return "Group数には2から10までの整数を入力してください。";
+  if (!(repetitions >= 1 && repetitions <= 30)) return "繰り返し数には1から30までの整数を入力してください。";
+  return {};
+}
 
-  ResultText& out = wb.Results;
+void WriteRandomTables(ResultText& out, const RandomTables& t) {
+  const int g = t.Groups, r = t.Repetitions;
   ReportLine(out, "<<< 乱数表の作成 >>>\r\n1から%dまでの整数の乱数表(繰り返し数%d)\r\n", g, r);
   ReportLine(out, "[完全無作為化法]\r\n");
   for (int i = 0; i < r; ++i)
@@ -76,8 +69,21 @@ Outcome RandomNumberTable(Workbook& wb, Host& host) {
     for (int j = 0; j < g; ++j)
       ReportLine(out, j + 1 < g ? "\t%3d" : "\t%3d\r\n", t.Blocks[i][j]);
   ReportLine(out, "\r\n");
-  FinishReport(wb, host);
-  return Outcome::Reported;
+}
+
+Outcome RandomNumberTable(Workbook& wb, Host& host) {
+  RandomSettings& s = wb.Options.Random;
+  return RunReport<RandomTables>(
+      wb, host,
+      {.Options = [&] { return host.EditRandom(s); },
+       .Check = [&] { return CheckRandomSettings(s); },
+       .Compute =
+           [&] {
+             const int g = static_cast<int>(FieldNumber(s.Groups, sizeof s.Groups));
+             const int r = static_cast<int>(FieldNumber(s.Repetitions, sizeof s.Repetitions));
+             return MakeRandomTables(g, r, host.RandomSeed());
+           },
+       .Write = WriteRandomTables});
 }
 
 }  // namespace dalvora

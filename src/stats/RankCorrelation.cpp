@@ -4,39 +4,27 @@
 
 #include "model/Cp932.h"
 #include "model/Host.h"
+#include "model/RankData.h"
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
+#include "stats/ReportRun.h"
 
 namespace dalvora {
 namespace {
 
 // Slot i of both workspaces holds the i-th pair; returns n.
-int StorePairs(Workbook& wb) {
-  wb.FirstRanks.Clear();
-  wb.SecondRanks.Clear();
-  const StatData& x = wb.Columns[wb.XCol];
-  const StatData& y = wb.Columns[wb.YCol];
-  int slot = 0;
-  for (int r = 1; r <= Workbook::kLastRow; ++r)
-    if (x.IsData(r)) {
-      wb.FirstRanks.Set(x.Value(r), slot);
-      wb.SecondRanks.Set(y.Value(r), slot);
-      ++slot;
-    }
-  return slot;
-}
-
-// Pairing first; then a column whose values all tie, which has no ranking to
-// correlate (midranks alone would make it look perfectly correlated).
-const char* InputProblem(const Workbook& wb) {
-  if (!wb.XYPaired()) return "Ｘ，Ｙが対応したデータになっていません。";
-  if (!ColumnValuesFinite(wb, wb.XCol) || !ColumnValuesFinite(wb, wb.YCol)) return kValueTooLarge;
-  if (ColumnConstant(wb, wb.XCol)) return "Ｘに設定された列のデータがすべて同じ値のため、計算できません。";
-  if (ColumnConstant(wb, wb.YCol)) return "Ｙに設定された列のデータがすべて同じ値のため、計算できません。";
-  return nullptr;
+int StorePairs(const PairedColumns& xy, RankData& first, RankData& second, RankCorrelationResult& res) {
+  res.XCol = xy.X.Col, res.YCol = xy.Y.Col;
+  res.XLabel = xy.X.Label, res.YLabel = xy.Y.Label;
+  const int n = static_cast<int>(xy.X.Values.size());
+  for (int i = 0; i < n; ++i) {
+    first.Set(xy.X.Values[i], i);
+    second.Set(xy.Y.Values[i], i);
+  }
+  return n;
 }
 
 void AppendTest(ResultText& out, double p) {
@@ -51,12 +39,23 @@ void AppendTest(ResultText& out, double p) {
 
 }  // namespace
 
-RankCorrelationResult ComputeSpearman(Workbook& wb) {
+// Pairing first; then a column whose values all tie, which has no ranking to
+// correlate (midranks alone would make it look perfectly correlated).
+std::string CheckRankCorrelation(const Workbook& wb) {
+  if (!wb.XYPaired()) return "Ｘ，Ｙが対応したデータになっていません。";
+  if (!ColumnValuesFinite(wb, wb.XCol) || !ColumnValuesFinite(wb, wb.YCol)) return kValueTooLarge;
+  if (ColumnConstant(wb, wb.XCol)) return "Ｘに設定された列のデータがすべて同じ値のため、計算できません。";
+  if (ColumnConstant(wb, wb.YCol)) return "Ｙに設定された列のデータがすべて同じ値のため、計算できません。";
+  return {};
+}
+
+RankCorrelationResult ComputeSpearman(const PairedColumns& xy) {
   RankCorrelationResult res;
-  const int n = StorePairs(wb);
+  RankData xRanks, yRanks;
+  const int n = StorePairs(xy, xRanks, yRanks, res);
   double d = 0.0;
   for (int i = 0; i < n; ++i) {
-    const double diff = wb.FirstRanks.Rank(i) - wb.SecondRanks.Rank(i);
+    const double diff = xRanks.Rank(i) - yRanks.Rank(i);
     d += diff * diff;
   }
   const double dn = n;
@@ -66,13 +65,14 @@ RankCorrelationResult ComputeSpearman(Workbook& wb) {
   return res;
 }
 
-RankCorrelationResult ComputeKendall(Workbook& wb) {
+RankCorrelationResult ComputeKendall(const PairedColumns& xy) {
   RankCorrelationResult res;
-  const int n = StorePairs(wb);
+  RankData xRanks, yRanks;
+  const int n = StorePairs(xy, xRanks, yRanks, res);
   double rx[RankData::kSlots], ry[RankData::kSlots];
   for (int i = 0; i < n; ++i) {
-    rx[i] = wb.FirstRanks.Rank(i);
-    ry[i] = wb.SecondRanks.Rank(i);
+    rx[i] = xRanks.Rank(i);
+    ry[i] = yRanks.Rank(i);
   }
   long concordant = 0, discordant = 0;
   for (int i = 0; i < n; ++i)
@@ -88,36 +88,30 @@ RankCorrelationResult ComputeKendall(Workbook& wb) {
   return res;
 }
 
-Outcome SpearmanCorrelation(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
-  if (const char* problem = InputProblem(wb)) {
-    host.Tell(problem);
-    return Outcome::Refused;
-  }
-  const RankCorrelationResult res = ComputeSpearman(wb);
-  ResultText& out = wb.Results;
-  ReportLine(out, "<<< Spearmanの順位相関係数 >>>\r\nX:第%d列：%s\tY:第%d列：%s\r\nrs=%6.6f\r\n\r\n",
-             wb.XCol, wb.Columns[wb.XCol].CellText(0), wb.YCol, wb.Columns[wb.YCol].CellText(0),
-             res.Coefficient);
+void WriteSpearman(ResultText& out, const RankCorrelationResult& res) {
+  ReportLine(out, "<<< Spearmanの順位相関係数 >>>\r\nX:第%d列：%s\tY:第%d列：%s\r\nrs=%6.6f\r\n\r\n", res.XCol,
+             res.XLabel.c_str(), res.YCol, res.YLabel.c_str(), res.Coefficient);
   AppendTest(out, res.P);
-  FinishReport(wb, host);
-  return Outcome::Reported;
+}
+
+void WriteKendall(ResultText& out, const RankCorrelationResult& res) {
+  ReportLine(out, "<<< Kendallの順位相関係数 >>>\r\nX:第%d列：%s\tY:第%d列：%s\r\nr=%6.6f\r\n\r\n", res.XCol,
+             res.XLabel.c_str(), res.YCol, res.YLabel.c_str(), res.Coefficient);
+  AppendTest(out, res.P);
+}
+
+Outcome SpearmanCorrelation(Workbook& wb, Host& host) {
+  return RunReport<RankCorrelationResult>(wb, host,
+                                          {.Check = [&] { return CheckRankCorrelation(wb); },
+                                           .Compute = [&] { return ComputeSpearman(GatherPairs(wb)); },
+                                           .Write = WriteSpearman});
 }
 
 Outcome KendallCorrelation(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
-  if (const char* problem = InputProblem(wb)) {
-    host.Tell(problem);
-    return Outcome::Refused;
-  }
-  const RankCorrelationResult res = ComputeKendall(wb);
-  ResultText& out = wb.Results;
-  ReportLine(out, "<<< Kendallの順位相関係数 >>>\r\nX:第%d列：%s\tY:第%d列：%s\r\nr=%6.6f\r\n\r\n",
-             wb.XCol, wb.Columns[wb.XCol].CellText(0), wb.YCol, wb.Columns[wb.YCol].CellText(0),
-             res.Coefficient);
-  AppendTest(out, res.P);
-  FinishReport(wb, host);
-  return Outcome::Reported;
+  return RunReport<RankCorrelationResult>(wb, host,
+                                          {.Check = [&] { return CheckRankCorrelation(wb); },
+                                           .Compute = [&] { return ComputeKendall(GatherPairs(wb)); },
+                                           .Write = WriteKendall});
 }
 
 }  // namespace dalvora

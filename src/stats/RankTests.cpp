@@ -1,14 +1,18 @@
 #include "stats/RankTests.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "model/Cp932.h"
 #include "model/Host.h"
+#include "model/RankData.h"
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
+#include "stats/ReportRun.h"
 
 namespace dalvora {
 namespace {
@@ -23,36 +27,32 @@ constexpr const char* kMissing = "選択されたセル範囲に欠損値があ�
 // is 0; the chi-square tail takes square roots of its argument.
 double NotBelowZero(double x) { return x < 0.0 ? 0.0 : x; }
 
-// Stores the values of column col, in row order, from slot `slot` on; returns
-// the slot after the last one used.
-int StoreColumn(const Workbook& wb, RankData& ranks, int col, int slot) {
-  const StatData& c = wb.Columns[col];
-  for (int r = 1; r <= Workbook::kLastRow; ++r)
-    if (c.IsData(r)) ranks.Set(c.Value(r), slot++);
+// Stores the values from slot `slot` on; returns the slot after the last one used.
+int StoreColumn(RankData& ranks, const std::vector<double>& values, int slot) {
+  for (double v : values) ranks.Set(v, slot++);
   return slot;
 }
 
-// True when the data cells of the given columns hold one value only (or none).
-bool AllEqual(const Workbook& wb, const int* cols, int count) {
+// True when the columns hold one value only (or none).
+bool AllEqual(const std::vector<const ColumnValues*>& columns) {
   bool seen = false;
   double first = 0.0;
-  for (int i = 0; i < count; ++i) {
-    const StatData& c = wb.Columns[cols[i]];
-    for (int r = 1; r <= Workbook::kLastRow; ++r) {
-      if (!c.IsData(r)) continue;
+  for (const ColumnValues* c : columns)
+    for (double v : c->Values) {
       if (!seen) {
-        first = c.Value(r);
+        first = v;
         seen = true;
-      } else if (c.Value(r) != first) {
+      } else if (v != first) {
         return false;
       }
     }
-  }
   return true;
 }
 
-bool XYFinite(const Workbook& wb) {
-  return ColumnValuesFinite(wb, wb.XCol) && ColumnValuesFinite(wb, wb.YCol);
+bool Finite(const ColumnValues& c) {
+  for (double v : c.Values)
+    if (!std::isfinite(v)) return false;
+  return true;
 }
 
 void AppendText(ResultText& out, const char* utf8) { out.Append(Sj(utf8)); }
@@ -73,21 +73,19 @@ void AppendPJudgement(ResultText& out, double p, const char* end) {
 
 // ------------------------------------------------------------------ Wilcoxon
 
-WilcoxonResult ComputeWilcoxon(Workbook& wb) {
+std::vector<double> NonZeroDifferences(const PairedColumns& xy) {
+  std::vector<double> d;
+  for (size_t i = 0; i < xy.X.Values.size(); ++i)
+    if (const double e = xy.X.Values[i] - xy.Y.Values[i]; e != 0.0) d.push_back(e);
+  return d;
+}
+
+WilcoxonResult ComputeWilcoxon(const PairedColumns& xy, const std::vector<double>& differences) {
   WilcoxonResult res;
-  RankData& ranks = wb.FirstRanks;
-  ranks.Clear();
-  const StatData& x = wb.Columns[wb.XCol];
-  const StatData& y = wb.Columns[wb.YCol];
-  int n = 0;
-  for (int r = 1; r <= Workbook::kLastRow; ++r) {
-    if (!x.IsData(r)) continue;
-    const double d = x.Value(r) - y.Value(r);
-    if (d != 0.0) {
-      ranks.Set(d, r);
-      ++n;
-    }
-  }
+  res.XCol = xy.X.Col, res.YCol = xy.Y.Col;
+  res.XLabel = xy.X.Label, res.YLabel = xy.Y.Label;
+  RankData ranks;
+  const int n = StoreColumn(ranks, differences, 0);
   res.N = n;
   res.TPlus = ranks.PositiveAbsRankSum();
   res.TMinus = ranks.NegativeAbsRankSum();
@@ -104,26 +102,9 @@ WilcoxonResult ComputeWilcoxon(Workbook& wb) {
   return res;
 }
 
-Outcome WilcoxonTest(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
-  if (!wb.XYPaired()) {
-    host.Tell(kNotPaired);
-    return Outcome::Refused;
-  }
-  if (!XYFinite(wb)) {
-    host.Tell(kValueTooLarge);
-    return Outcome::Refused;
-  }
-  const WilcoxonResult res = ComputeWilcoxon(wb);
-  if (res.N == 0) {
-    host.Tell("データが正しくありません。");
-    return Outcome::Refused;
-  }
-  if (res.N < 10) host.Warn(kSmallSample);
-
-  ResultText& out = wb.Results;
-  ReportLine(out, "<<< Wilcoxonの符号付順位和検定 >>>\r\nX:第%d列 %s\r\nY:第%d列 %s\r\n\r\n", wb.XCol,
-             wb.Columns[wb.XCol].CellText(0), wb.YCol, wb.Columns[wb.YCol].CellText(0));
+void WriteWilcoxon(ResultText& out, const WilcoxonResult& res) {
+  ReportLine(out, "<<< Wilcoxonの符号付順位和検定 >>>\r\nX:第%d列 %s\r\nY:第%d列 %s\r\n\r\n", res.XCol,
+             res.XLabel.c_str(), res.YCol, res.YLabel.c_str());
   if (res.P < 0.0001) {
     ReportLine(out, "U-Value：%6.1f\r\nTied Z-Value：%4.4f\r\n危険率：p<0.0001\r\n\r\n", res.T, res.Z);
   } else {
@@ -133,18 +114,35 @@ Outcome WilcoxonTest(Workbook& wb, Host& host) {
   AppendText(out, Judgement(res.P, "両側検定：有意水準５％有意差あり　１％有意差あり\r\n",
                             "両側検定：有意水準５％有意差あり　１％有意差なし\r\n",
                             "両側検定：有意水準５％有意差なし　１％有意差なし\r\n"));
-  FinishReport(wb, host);
-  return Outcome::Reported;
+}
+
+Outcome WilcoxonTest(Workbook& wb, Host& host) {
+  PairedColumns xy;
+  std::vector<double> differences;
+  return RunReport<WilcoxonResult>(wb, host,
+                                   {.Check =
+                                        [&]() -> std::string {
+                                          if (!wb.XYPaired()) return kNotPaired;
+                                          xy = GatherPairs(wb);
+                                          if (!Finite(xy.X) || !Finite(xy.Y)) return kValueTooLarge;
+                                          differences = NonZeroDifferences(xy);
+                                          if (differences.empty()) return "データが正しくありません。";
+                                          return {};
+                                        },
+                                    .Warn = [&] { if (differences.size() < 10) host.Warn(kSmallSample); },
+                                    .Compute = [&] { return ComputeWilcoxon(xy, differences); },
+                                    .Write = WriteWilcoxon});
 }
 
 // -------------------------------------------------------------- Mann-Whitney
 
-MannWhitneyResult ComputeMannWhitney(Workbook& wb) {
+MannWhitneyResult ComputeMannWhitney(const ColumnValues& x, const ColumnValues& y) {
   MannWhitneyResult res;
-  RankData& ranks = wb.FirstRanks;
-  ranks.Clear();
-  const int n1 = StoreColumn(wb, ranks, wb.XCol, 0);
-  const int total = StoreColumn(wb, ranks, wb.YCol, n1);
+  res.XCol = x.Col, res.YCol = y.Col;
+  res.XLabel = x.Label, res.YLabel = y.Label;
+  RankData ranks;
+  const int n1 = StoreColumn(ranks, x.Values, 0);
+  const int total = StoreColumn(ranks, y.Values, n1);
   res.N1 = n1;
   res.N2 = total - n1;
   const double a = n1, b = res.N2, n = total;
@@ -158,29 +156,9 @@ MannWhitneyResult ComputeMannWhitney(Workbook& wb) {
   return res;
 }
 
-Outcome MannWhitneyTest(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
-  const int n1 = wb.ColumnCount(wb.XCol), n2 = wb.ColumnCount(wb.YCol);
-  if (n1 == 0 || n2 == 0) {
-    host.Tell("Ｘ，Ｙの両方にデータがないと計算できません。");
-    return Outcome::Refused;
-  }
-  if (!XYFinite(wb)) {
-    host.Tell(kValueTooLarge);
-    return Outcome::Refused;
-  }
-  const int both[] = {wb.XCol, wb.YCol};
-  if (AllEqual(wb, both, 2)) {
-    host.Tell(kAllEqual);
-    return Outcome::Refused;
-  }
-  if (n1 < 10 || n2 < 10) host.Warn(kSmallSample);
-
-  WaitCursor wait(host);
-  const MannWhitneyResult res = ComputeMannWhitney(wb);
-  ResultText& out = wb.Results;
-  ReportLine(out, "<<< Mann-WhitneyのU検定 >>>\r\nＸ：第%d列 %s\r\nＹ：第%d列 %s\r\n\r\n", wb.XCol,
-             wb.Columns[wb.XCol].CellText(0), wb.YCol, wb.Columns[wb.YCol].CellText(0));
+void WriteMannWhitney(ResultText& out, const MannWhitneyResult& res) {
+  ReportLine(out, "<<< Mann-WhitneyのU検定 >>>\r\nＸ：第%d列 %s\r\nＹ：第%d列 %s\r\n\r\n", res.XCol,
+             res.XLabel.c_str(), res.YCol, res.YLabel.c_str());
   ReportLine(out, "U-Value\t上側確率\t下側確率\t両側確率\r\n");
   ReportLine(out, "--------------------------------------------------------------\r\n");
   ReportLine(out, "%6.1f\t\tp=%1.4f\tp=%1.4f\tp=%1.4f\r\n\r\n", res.U, res.Upper, res.Lower,
@@ -198,23 +176,40 @@ Outcome MannWhitneyTest(Workbook& wb, Host& host) {
   AppendText(out, Judgement(res.TwoSided, "有意水準５％Ｈ１を採択 １％Ｈ１を採択\r\n\r\n",
                             "有意水準５％Ｈ１を採択 １％Ｈ１を棄却\r\n\r\n",
                             "有意水準５％Ｈ１を棄却 １％Ｈ１を棄却\r\n\r\n"));
-  FinishReport(wb, host);
-  return Outcome::Reported;
+}
+
+Outcome MannWhitneyTest(Workbook& wb, Host& host) {
+  ColumnValues x, y;
+  return RunReport<MannWhitneyResult>(
+      wb, host,
+      {.Check =
+           [&]() -> std::string {
+             x = GatherColumn(wb, wb.XCol);
+             y = GatherColumn(wb, wb.YCol);
+             if (x.Values.empty() || y.Values.empty()) return "Ｘ，Ｙの両方にデータがないと計算できません。";
+             if (!Finite(x) || !Finite(y)) return kValueTooLarge;
+             if (AllEqual({&x, &y})) return kAllEqual;
+             return {};
+           },
+       .Warn = [&] { if (x.Values.size() < 10 || y.Values.size() < 10) host.Warn(kSmallSample); },
+       .Compute = [&] { return ComputeMannWhitney(x, y); },
+       .Write = WriteMannWhitney,
+       .Wait = true});
 }
 
 // ------------------------------------------------------------ Kruskal-Wallis
 
-KruskalWallisResult ComputeKruskalWallis(Workbook& wb) {
+KruskalWallisResult ComputeKruskalWallis(const std::vector<ColumnValues>& groups) {
   KruskalWallisResult res;
-  for (int c = 1; c <= Workbook::kLastCol; ++c)
-    if (wb.GroupFlags[c]) res.Cols[res.K++] = c;
-  RankData& ranks = wb.FirstRanks;
-  ranks.Clear();
+  RankData ranks;
   int slot = 0;
   int first[KruskalWallisResult::kMaxGroups];
-  for (int j = 0; j < res.K; ++j) {
+  for (const ColumnValues& g : groups) {
+    const int j = res.K++;
+    res.Cols[j] = g.Col;
+    res.Labels[j] = g.Label;
     first[j] = slot;
-    slot = StoreColumn(wb, ranks, res.Cols[j], slot);
+    slot = StoreColumn(ranks, g.Values, slot);
     res.Counts[j] = slot - first[j];
   }
   res.N = slot;
@@ -245,50 +240,9 @@ const char* KruskalWallisPairMark(const KruskalWallisResult& res, int i, int j) 
   return "-";
 }
 
-Outcome KruskalWallisTest(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
-  int cols[KruskalWallisResult::kMaxGroups];
-  int k = 0, total = 0;
-  bool emptyGroup = false, tooLarge = false;
-  for (int c = 1; c <= Workbook::kLastCol; ++c) {
-    if (!wb.GroupFlags[c]) continue;
-    cols[k++] = c;
-    const int count = wb.ColumnCount(c);
-    total += count;
-    if (count == 0) emptyGroup = true;
-    if (!ColumnValuesFinite(wb, c)) tooLarge = true;
-  }
-  if (k < 3) {
-    host.Tell("３群以上のデータ設定をおこなってください。");
-    return Outcome::Refused;
-  }
-  if (emptyGroup) {
-    host.Tell("データのない群があります。計算できません。");
-    return Outcome::Refused;
-  }
-  if (tooLarge) {
-    host.Tell(kValueTooLarge);
-    return Outcome::Refused;
-  }
-  if (total > RankData::kSlots) {
-    host.Tell("データが多すぎます。全部で1505個以内にしてください。");
-    return Outcome::Refused;
-  }
-  if (total == k) {
-    host.Tell("どの群もデータが１個だけのため、計算できません。");
-    return Outcome::Refused;
-  }
-  if (AllEqual(wb, cols, k)) {
-    host.Tell(kAllEqual);
-    return Outcome::Refused;
-  }
-
-  WaitCursor wait(host);
-  const KruskalWallisResult res = ComputeKruskalWallis(wb);
-  ResultText& out = wb.Results;
+void WriteKruskalWallis(ResultText& out, const KruskalWallisResult& res) {
   ReportLine(out, "<<< Kruskal-Wallis検定 >>>\r\n選択された列\r\n");
-  for (int j = 0; j < res.K; ++j)
-    ReportLine(out, "第%d列:%s\r\n", res.Cols[j], wb.Columns[res.Cols[j]].CellText(0));
+  for (int j = 0; j < res.K; ++j) ReportLine(out, "第%d列:%s\r\n", res.Cols[j], res.Labels[j].c_str());
   ReportLine(out, "\r\nH=%6.6f\r\n", res.H);
   AppendPJudgement(out, res.P, "");
   if (res.P >= 0.05) {
@@ -302,34 +256,72 @@ Outcome KruskalWallisTest(Workbook& wb, Host& host) {
                    KruskalWallisPairMark(res, i, j));
   }
   ReportLine(out, "\r\n");
-  FinishReport(wb, host);
-  return Outcome::Reported;
+}
+
+namespace {
+
+// The flagged groups, checked in this order.
+std::string CheckKruskalWallisGroups(const std::vector<ColumnValues>& groups) {
+  int total = 0;
+  bool emptyGroup = false, tooLarge = false;
+  for (const ColumnValues& g : groups) {
+    total += static_cast<int>(g.Values.size());
+    if (g.Values.empty()) emptyGroup = true;
+    if (!Finite(g)) tooLarge = true;
+  }
+  const int k = static_cast<int>(groups.size());
+  if (k < 3) return "３群以上のデータ設定をおこなってください。";
+  if (emptyGroup) return "データのない群があります。計算できません。";
+  if (tooLarge) return kValueTooLarge;
+  if (total > RankData::kSlots) return "データが多すぎます。全部で1505個以内にしてください。";
+  if (total == k) return "どの群もデータが１個だけのため、計算できません。";
+  std::vector<const ColumnValues*> all;
+  for (const ColumnValues& g : groups) all.push_back(&g);
+  if (AllEqual(all)) return kAllEqual;
+  return {};
+}
+
+}  // namespace
+
+Outcome KruskalWallisTest(Workbook& wb, Host& host) {
+  std::vector<ColumnValues> groups;
+  return RunReport<KruskalWallisResult>(wb, host,
+                                        {.Check =
+                                             [&] {
+                                               groups = GatherGroups(wb);
+                                               return CheckKruskalWallisGroups(groups);
+                                             },
+                                         .Compute = [&] { return ComputeKruskalWallis(groups); },
+                                         .Write = WriteKruskalWallis,
+                                         .Wait = true});
 }
 
 // ------------------------------------------------------------------ Friedman
 
-FriedmanResult ComputeFriedman(Workbook& wb, int c1, int r1, int c2, int r2) {
+FriedmanResult ComputeFriedman(const CellTable& table) {
   FriedmanResult res;
-  RankData& ranks = wb.FirstRanks;
-  const int k = c2 - c1 + 1, n = r2 - r1 + 1;
+  res.C1 = table.C1, res.R1 = table.R1, res.C2 = table.C2, res.R2 = table.R2;
+  RankData ranks;
+  const int k = table.C2 - table.C1 + 1, n = table.R2 - table.R1 + 1;
   const double dk = k, dn = n;
+  const auto cell = [&](int c, int r) { return table.Columns[c][r]; };
 
   double colSquares = 0.0;
   double colSums[5] = {};
-  for (int r = r1; r <= r2; ++r) {
+  for (int r = 0; r < n; ++r) {
     ranks.Clear();
-    for (int c = c1; c <= c2; ++c) ranks.Set(wb.Columns[c].Value(r), c - c1);
-    for (int c = c1; c <= c2; ++c) colSums[c - c1] += ranks.Rank(c - c1);
+    for (int c = 0; c < k; ++c) ranks.Set(cell(c, r), c);
+    for (int c = 0; c < k; ++c) colSums[c] += ranks.Rank(c);
   }
   for (int i = 0; i < k; ++i) colSquares += colSums[i] * colSums[i];
   res.ColumnChiSquare = NotBelowZero(12 / (dn * dk * (dk + 1)) * colSquares - 3 * dn * (dk + 1));
   res.ColumnP = ChiSquareUpperTail(k - 1, res.ColumnChiSquare);
 
   double rowSums[30] = {};
-  for (int c = c1; c <= c2; ++c) {
+  for (int c = 0; c < k; ++c) {
     ranks.Clear();
-    for (int r = r1; r <= r2; ++r) ranks.Set(wb.Columns[c].Value(r), r - r1);
-    for (int r = r1; r <= r2; ++r) rowSums[r - r1] += ranks.Rank(r - r1);
+    for (int r = 0; r < n; ++r) ranks.Set(cell(c, r), r);
+    for (int r = 0; r < n; ++r) rowSums[r] += ranks.Rank(r);
   }
   double rowSquares = 0.0;
   for (int i = 0; i < n; ++i) rowSquares += rowSums[i] * rowSums[i];
@@ -338,31 +330,8 @@ FriedmanResult ComputeFriedman(Workbook& wb, int c1, int r1, int c2, int r2) {
   return res;
 }
 
-Outcome FriedmanTest(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
-  const int c1 = wb.CurrentCol, r1 = wb.CurrentRow, c2 = wb.SelEndCol, r2 = wb.SelEndRow;
-  const int k = c2 - c1 + 1, n = r2 - r1 + 1;
-  if (c1 == c2 || r1 == r2) {
-    host.Tell(kTooNarrow);
-    return Outcome::Refused;
-  }
-  if (RangeValueCount(wb, c1, r1, c2, r2) != n * k) {
-    host.Tell(kMissing);
-    return Outcome::Refused;
-  }
-  if (n > 30 || k > 5) {
-    host.Tell("選択範囲が広すぎます。５列３０行以内にしてください。");
-    return Outcome::Refused;
-  }
-  if (!RangeValuesFinite(wb, c1, r1, c2, r2)) {
-    host.Tell(kValueTooLarge);
-    return Outcome::Refused;
-  }
-
-  WaitCursor wait(host);
-  const FriedmanResult res = ComputeFriedman(wb, c1, r1, c2, r2);
-  ResultText& out = wb.Results;
-  ReportLine(out, "<<< Friedman検定 >>>\r\n選択されたセル範囲C%dR%d-C%dR%d\r\n\r\n", c1, r1, c2, r2);
+void WriteFriedman(ResultText& out, const FriedmanResult& res) {
+  ReportLine(out, "<<< Friedman検定 >>>\r\n選択されたセル範囲C%dR%d-C%dR%d\r\n\r\n", res.C1, res.R1, res.C2, res.R2);
   ReportLine(out, "[列方向の因子]\r\n");
   AppendPJudgement(out, res.ColumnP, "\r\n");
   ReportLine(out, "[行方向の因子]\r\n");
@@ -376,8 +345,28 @@ Outcome FriedmanTest(Workbook& wb, Host& host) {
     ReportLine(out, "p=%1.4f\n有意水準５％有意差あり １％有意差なし\n\n", p);
   else
     ReportLine(out, "p=%1.4f\n有意水準５％有意差なし １％有意差なし\n\n", p);
-  FinishReport(wb, host);
-  return Outcome::Reported;
+}
+
+namespace {
+
+std::string CheckFriedmanTable(const Workbook& wb, int c1, int r1, int c2, int r2) {
+  const int k = c2 - c1 + 1, n = r2 - r1 + 1;
+  if (c1 == c2 || r1 == r2) return kTooNarrow;
+  if (RangeValueCount(wb, c1, r1, c2, r2) != n * k) return kMissing;
+  if (n > 30 || k > 5) return "選択範囲が広すぎます。５列３０行以内にしてください。";
+  if (!RangeValuesFinite(wb, c1, r1, c2, r2)) return kValueTooLarge;
+  return {};
+}
+
+}  // namespace
+
+Outcome FriedmanTest(Workbook& wb, Host& host) {
+  const int c1 = wb.CurrentCol, r1 = wb.CurrentRow, c2 = wb.SelEndCol, r2 = wb.SelEndRow;
+  return RunReport<FriedmanResult>(wb, host,
+                                   {.Check = [&] { return CheckFriedmanTable(wb, c1, r1, c2, r2); },
+                                    .Compute = [&] { return ComputeFriedman(GatherTable(wb, c1, r1, c2, r2)); },
+                                    .Write = WriteFriedman,
+                                    .Wait = true});
 }
 
 }  // namespace dalvora

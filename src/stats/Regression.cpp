@@ -1,6 +1,8 @@
 #include "stats/Regression.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "model/CentredSums.h"
 #include "model/Cp932.h"
@@ -10,6 +12,7 @@
 #include "stats/Analyses.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
+#include "stats/ReportRun.h"
 
 namespace dalvora {
 
@@ -85,21 +88,6 @@ struct TransformedFit {
   double Factor = 0.0;                           // A = 10^b or e^b for curves 3 to 5
 };
 
-// Undoes the transforms of the curves: every value again the number of its text.
-class RestoreOnExit {
- public:
-  explicit RestoreOnExit(Workbook& wb) : wb_(wb) {}
-  ~RestoreOnExit() {
-    wb_.Columns[wb_.XCol].RecomputeValues();
-    wb_.Columns[wb_.YCol].RecomputeValues();
-  }
-  RestoreOnExit(const RestoreOnExit&) = delete;
-  RestoreOnExit& operator=(const RestoreOnExit&) = delete;
-
- private:
-  Workbook& wb_;
-};
-
 // The refusals shared by the line and the curves, before anything is written.
 const char* SpreadProblem(const Workbook& wb) {
   if (!ColumnValuesFinite(wb, wb.XCol) || !ColumnValuesFinite(wb, wb.YCol)) return kValueTooLarge;
@@ -152,10 +140,16 @@ constexpr CurveFormats kCurveFormats[] = {
 };
 #undef DALVORA_CURVE_HEAD
 
-// Transforms the X and/or Y values in place for curve `kind`, fits the line
-// and restores both columns from their texts on every path.
-CurveCheck FitTransformed(Workbook& wb, int kind, TransformedFit& fit) {
-  RestoreOnExit restore(wb);
+// Transforms the X and/or Y values for curve `kind` and fits the line. The
+// transforms work on the values in place: on a copy of the two columns,
+// never on the sheet.
+CurveCheck FitTransformed(const Workbook& sheet, int kind, TransformedFit& fit) {
+  const auto scratch = std::make_unique<Workbook>();
+  Workbook& wb = *scratch;
+  wb.XCol = sheet.XCol;
+  wb.YCol = sheet.YCol;
+  wb.Columns[wb.XCol] = sheet.Columns[sheet.XCol];
+  wb.Columns[wb.YCol] = sheet.Columns[sheet.YCol];
   StatData& x = wb.Columns[wb.XCol];
   StatData& y = wb.Columns[wb.YCol];
   // With X and Y on one column, a second transform would apply to values
@@ -194,6 +188,97 @@ CurveCheck FitTransformed(Workbook& wb, int kind, TransformedFit& fit) {
   return CurveCheck::Ok;
 }
 
+
+// The line or a curve, as its report prints it.
+struct FitResult {
+  std::string Refusal;
+  int XCol = 0, YCol = 0;
+  std::string XLabel, YLabel;
+  int Kind = 0;  // 0 the line, else the curve
+  double First = 0, Second = 0, R = 0;  // a and b of the formula, and r
+  int N = 0;
+};
+
+FitResult FitHeader(const Workbook& wb) {
+  FitResult f;
+  f.XCol = wb.XCol, f.YCol = wb.YCol;
+  f.XLabel = wb.Columns[wb.XCol].CellText(0);
+  f.YLabel = wb.Columns[wb.YCol].CellText(0);
+  f.N = wb.ColumnCount(wb.XCol);
+  return f;
+}
+
+FitResult ComputeLine(const Workbook& wb) {
+  FitResult f = FitHeader(wb);
+  f.First = RegressionSlope(wb), f.Second = RegressionIntercept(wb), f.R = CorrelationR(wb);
+  if (!std::isfinite(f.First) || !std::isfinite(f.Second) || !std::isfinite(f.R)) f.Refusal = kExtremeValues;
+  return f;
+}
+
+void WriteLine(ResultText& out, const FitResult& f) {
+  const char* xl = f.XLabel.c_str();
+  const char* yl = f.YLabel.c_str();
+  const double a = f.First, b = f.Second, r = f.R;
+  if (b > 0)
+    ReportLine(out, "<<< 回帰直線 >>>\r\nX:第%d列：%s\tY:第%d列：%s\r\ny=%6.6fx+%6.6f\t相関係数r=%6.6f\r\n\r\n",
+               f.XCol, xl, f.YCol, yl, a, b, r);
+  else if (b == 0)
+    ReportLine(out, "<<< 回帰直線 >>>\r\nX:第%d列：%s\tY:第%d列：%s\r\ny=%6.6fx\t相関係数r=%6.6f\r\n\r\n",
+               f.XCol, xl, f.YCol, yl, a, r);
+  else
+    ReportLine(out, "<<< 回帰直線 >>>\r\nX:第%d列：%s\tY:第%d列：%s\r\ny=%6.6fx%6.6f\t相関係数r=%6.6f\r\n\r\n",
+               f.XCol, xl, f.YCol, yl, a, b, r);
+  AppendTestOfR(out, r, f.N);
+}
+
+FitResult ComputeCurve(const Workbook& wb, int kind) {
+  FitResult f = FitHeader(wb);
+  f.Kind = kind;
+  TransformedFit fit;
+  switch (FitTransformed(wb, kind, fit)) {
+    case CurveCheck::Ok: break;
+    case CurveCheck::XNotPositive:
+      f.Refusal = "Ｘに設定された列に負の数があります。計算できません。";
+      return f;
+    case CurveCheck::YNotPositive:
+      f.Refusal = "Ｙに設定された列に負の数があります。計算できません。";
+      return f;
+    case CurveCheck::XZero:
+      f.Refusal = "Ｘに設定された列に０のデータがあります。計算できません。";
+      return f;
+  }
+  const bool factorForm = kind == kCurvePower || kind == kCurvePowerOfTen || kind == kCurveExp;
+  f.First = factorForm ? fit.Factor : fit.Slope;
+  f.Second = factorForm ? fit.Slope : fit.Intercept;
+  f.R = fit.R;
+  if (!std::isfinite(f.First) || !std::isfinite(f.Second) || !std::isfinite(f.R)) f.Refusal = kExtremeValues;
+  return f;
+}
+
+void WriteCurve(ResultText& out, const FitResult& f) {
+  const CurveFormats& forms = kCurveFormats[f.Kind - 1];
+  const char* xl = f.XLabel.c_str();
+  const char* yl = f.YLabel.c_str();
+  // The formats are literals chosen from a table.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  if (f.Second > 0)
+    ReportLine(out, forms.Positive, f.XCol, xl, f.YCol, yl, f.First, f.Second, f.R);
+  else if (f.Second == 0)
+    ReportLine(out, forms.Zero, f.XCol, xl, f.YCol, yl, f.First, f.R);
+  else
+    ReportLine(out, forms.Negative, f.XCol, xl, f.YCol, yl, f.First, f.Second, f.R);
+#pragma GCC diagnostic pop
+  AppendTestOfR(out, f.R, f.N);
+}
+
+// Pairing first, then the spread; empty when both pass.
+std::string CheckFitData(const Workbook& wb) {
+  if (!wb.XYPaired()) return kNotPaired;
+  const char* problem = SpreadProblem(wb);
+  return problem ? problem : "";
+}
+
 }  // namespace
 
 Outcome RegressionLine(Workbook& wb, Host& host) {
@@ -202,98 +287,36 @@ Outcome RegressionLine(Workbook& wb, Host& host) {
     host.Repaint(Pane::Graphs);
     return Outcome::Reported;
   }
-  wb.OfferSaveAndClear(host);
-  // In the histogram, group-graph and two-factor views the command ends here.
-  if (!Reporting(wb)) return Outcome::Cancelled;
-  if (!wb.XYPaired()) {
-    host.Tell(kNotPaired);
-    return Outcome::Refused;
-  }
-  if (const char* problem = SpreadProblem(wb)) {
-    host.Tell(problem);
-    return Outcome::Refused;
-  }
-  const double a = RegressionSlope(wb), b = RegressionIntercept(wb), r = CorrelationR(wb);
-  if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(r)) {
-    host.Tell(kExtremeValues);
-    return Outcome::Refused;
-  }
-  const int n = wb.ColumnCount(wb.XCol);
-  ResultText& out = wb.Results;
-  const char* xl = wb.Columns[wb.XCol].CellText(0);
-  const char* yl = wb.Columns[wb.YCol].CellText(0);
-  if (b > 0)
-    ReportLine(out, "<<< 回帰直線 >>>\r\nX:第%d列：%s\tY:第%d列：%s\r\ny=%6.6fx+%6.6f\t相関係数r=%6.6f\r\n\r\n",
-               wb.XCol, xl, wb.YCol, yl, a, b, r);
-  else if (b == 0)
-    ReportLine(out, "<<< 回帰直線 >>>\r\nX:第%d列：%s\tY:第%d列：%s\r\ny=%6.6fx\t相関係数r=%6.6f\r\n\r\n",
-               wb.XCol, xl, wb.YCol, yl, a, r);
-  else
-    ReportLine(out, "<<< 回帰直線 >>>\r\nX:第%d列：%s\tY:第%d列：%s\r\ny=%6.6fx%6.6f\t相関係数r=%6.6f\r\n\r\n",
-               wb.XCol, xl, wb.YCol, yl, a, b, r);
-  AppendTestOfR(out, r, n);
-  FinishReport(wb, host);
-  return Outcome::Reported;
+  // In the histogram, group-graph and two-factor views the command ends after the save offer.
+  return RunReport<FitResult>(wb, host,
+                              {.Options = [&] { return Reporting(wb); },
+                               .Check = [&] { return CheckFitData(wb); },
+                               .Compute = [&] { return ComputeLine(wb); },
+                               .Write = WriteLine});
 }
 
 Outcome RegressionCurve(Workbook& wb, Host& host) {
-  const bool scatter = wb.ViewMode == kScatterView;
-  if (!scatter) wb.OfferSaveAndClear(host);
-  if (!wb.XYPaired()) {
-    host.Tell(kNotPaired);
-    return Outcome::Refused;
-  }
-  if (!host.EditCurve(wb.Options.Curve)) return Outcome::Cancelled;
-  const int kind = wb.Options.Curve.Chosen();
-  if (scatter) {
-    if (kind != 0) wb.Graphs.SetCurveType(kind);
+  if (wb.ViewMode == kScatterView) {
+    // In the scatter view the dialog chooses the curve drawn; nothing is reported.
+    if (!wb.XYPaired()) {
+      host.Tell(kNotPaired);
+      return Outcome::Refused;
+    }
+    if (!host.EditCurve(wb.Options.Curve)) return Outcome::Cancelled;
+    if (const int kind = wb.Options.Curve.Chosen(); kind != 0) wb.Graphs.SetCurveType(kind);
     host.Repaint(Pane::Graphs);
     return Outcome::Reported;
   }
-  if (!Reporting(wb) || kind == 0) return Outcome::Cancelled;
-  if (const char* problem = SpreadProblem(wb)) {
-    host.Tell(problem);
-    return Outcome::Refused;
-  }
-
-  TransformedFit fit;
-  switch (FitTransformed(wb, kind, fit)) {
-    case CurveCheck::Ok: break;
-    case CurveCheck::XNotPositive:
-      host.Tell("Ｘに設定された列に負の数があります。計算できません。");
-      return Outcome::Refused;
-    case CurveCheck::YNotPositive:
-      host.Tell("Ｙに設定された列に負の数があります。計算できません。");
-      return Outcome::Refused;
-    case CurveCheck::XZero:
-      host.Tell("Ｘに設定された列に０のデータがあります。計算できません。");
-      return Outcome::Refused;
-  }
-  const bool factorForm = kind == kCurvePower || kind == kCurvePowerOfTen || kind == kCurveExp;
-  const double first = factorForm ? fit.Factor : fit.Slope;
-  const double second = factorForm ? fit.Slope : fit.Intercept;
-  if (!std::isfinite(first) || !std::isfinite(second) || !std::isfinite(fit.R)) {
-    host.Tell(kExtremeValues);
-    return Outcome::Refused;
-  }
-
-  const CurveFormats& forms = kCurveFormats[kind - 1];
-  ResultText& out = wb.Results;
-  const char* xl = wb.Columns[wb.XCol].CellText(0);
-  const char* yl = wb.Columns[wb.YCol].CellText(0);
-  // The formats are literals chosen from a table.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  if (second > 0)
-    ReportLine(out, forms.Positive, wb.XCol, xl, wb.YCol, yl, first, second, fit.R);
-  else if (second == 0)
-    ReportLine(out, forms.Zero, wb.XCol, xl, wb.YCol, yl, first, fit.R);
-  else
-    ReportLine(out, forms.Negative, wb.XCol, xl, wb.YCol, yl, first, second, fit.R);
-#pragma GCC diagnostic pop
-  AppendTestOfR(out, fit.R, wb.ColumnCount(wb.XCol));
-  FinishReport(wb, host);
-  return Outcome::Reported;
+  return RunReport<FitResult>(
+      wb, host,
+      {.CheckFirst = [&]() -> std::string { return wb.XYPaired() ? "" : kNotPaired; },
+       .Options = [&] { return host.EditCurve(wb.Options.Curve) && Reporting(wb) && wb.Options.Curve.Chosen() != 0; },
+       .Check = [&]() -> std::string {
+         const char* problem = SpreadProblem(wb);
+         return problem ? problem : "";
+       },
+       .Compute = [&] { return ComputeCurve(wb, wb.Options.Curve.Chosen()); },
+       .Write = WriteCurve});
 }
 
 }  // namespace dalvora

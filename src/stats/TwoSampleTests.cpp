@@ -3,15 +3,19 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/CentredSums.h"
 #include "model/Cp932.h"
 #include "model/Host.h"
 #include "model/Report.h"
+#include "model/ValueSums.h"
 #include "model/Workbook.h"
+#include "stats/AnalysisInput.h"
 #include "stats/Analyses.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
+#include "stats/ReportRun.h"
 
 namespace dalvora {
 namespace {
@@ -20,14 +24,14 @@ namespace {
 constexpr double kTwoSidedFactor = 2.8;
 constexpr double kOneSidedFactor = 2.485;
 
-ColumnSummary Summarize(const Workbook& wb, int col) {
+ColumnSummary Summarize(const ColumnValues& c) {
   ColumnSummary s;
-  s.Col = col;
-  s.Label = wb.Columns[col].CellText(0);
-  s.Count = wb.ColumnCount(col);
-  s.Mean = wb.ColumnMean(col);
-  s.Sd = wb.ColumnSd(col);
-  s.Sem = s.Count > 0 ? wb.ColumnSem(col) : 0.0;
+  s.Col = c.Col;
+  s.Label = c.Label;
+  s.Count = static_cast<int>(c.Values.size());
+  s.Mean = ValuesMean(c.Values);
+  s.Sd = ValuesSd(c.Values);
+  s.Sem = s.Count > 0 ? s.Sd / std::sqrt(static_cast<double>(s.Count)) : 0.0;
   return s;
 }
 
@@ -39,11 +43,11 @@ bool Negligible(double remainder, double magnitude) { return remainder <= 1e-12 
 double Variance(const CentredSums& s) { return s.Count < 2 ? 0 : s.Squares / (s.Count - 1); }
 
 // The same in the one-pass form, for well-conditioned columns.
-double OnePassVariance(const Workbook& wb, int col) {
-  const int n = wb.ColumnCount(col);
+double OnePassVariance(Values v) {
+  const int n = static_cast<int>(v.size());
   if (n < 2) return 0;
-  const double v = wb.OnePassSquares(col, n) / (n - 1);
-  return v > 0 ? v : 0;
+  const double var = ValuesOnePassSquares(v) / (n - 1);
+  return var > 0 ? var : 0;
 }
 
 // The difference of two means, from their shifts and offsets: the shared
@@ -52,24 +56,33 @@ double MeanDifference(const CentredSums& x, const CentredSums& y) {
   return (x.Shift - y.Shift) + (x.Offset - y.Offset);
 }
 
-bool Constant(const Workbook& wb, int col) { return wb.ColumnMax(col) == wb.ColumnMin(col); }
+bool Constant(Values v) { return ValuesMax(v) == ValuesMin(v); }
 
-bool XYInRange(const Workbook& wb) {
-  return ColumnValuesInRange(wb, wb.XCol) && ColumnValuesInRange(wb, wb.YCol);
+// Infinite or so large (beyond 1e100, possible only in a data file such as
+// "1e300") that sums of squares would overflow.
+bool InRange(Values v) {
+  for (double x : v)
+    if (!(std::fabs(x) <= 1e100)) return false;
+  return true;
 }
 
-// The differences x - y of the rows that hold a value in X, about their mean;
-// their Magnitude is that of the values they came from, whose precision the
-// differences carry.
-CentredSums Differences(const Workbook& wb) {
-  const StatData &x = wb.Columns[wb.XCol], &y = wb.Columns[wb.YCol];
+bool XYInRange(const ColumnValues& x, const ColumnValues& y) { return InRange(x.Values) && InRange(y.Values); }
+
+double SumOfProducts(const PairedColumns& xy) {
+  double sum = 0.0;
+  for (size_t i = 0; i < xy.X.Values.size(); ++i) sum += xy.X.Values[i] * xy.Y.Values[i];
+  return sum;
+}
+
+// The differences x - y of the pairs, about their mean; their Magnitude is
+// that of the values they came from, whose precision the differences carry.
+CentredSums Differences(const PairedColumns& xy) {
+  const std::vector<double>&x = xy.X.Values, &y = xy.Y.Values;
   double magnitude = 0;
   CentredSums d = CentreOf([&](auto&& f) {
-    for (int row = 1; row <= Workbook::kLastRow; ++row)
-      if (x.IsData(row)) f(x.Value(row) - y.Value(row));
+    for (size_t i = 0; i < x.size(); ++i) f(x[i] - y[i]);
   });
-  for (int row = 1; row <= Workbook::kLastRow; ++row)
-    if (x.IsData(row)) magnitude = std::fmax(magnitude, std::fmax(std::fabs(x.Value(row)), std::fabs(y.Value(row))));
+  for (size_t i = 0; i < x.size(); ++i) magnitude = std::fmax(magnitude, std::fmax(std::fabs(x[i]), std::fabs(y[i])));
   d.Magnitude = magnitude;
   return d;
 }
@@ -84,22 +97,20 @@ struct DifferenceSpread {
 
 // From the sums of X and Y, as the paired test has always had it; the
 // variance of the power block from the differences about their mean.
-DifferenceSpread OnePassDifferences(const Workbook& wb, const TTestResult& r) {
+DifferenceSpread OnePassDifferences(const PairedColumns& xy, const TTestResult& r) {
   DifferenceSpread s;
   const int n = r.X.Count;
-  const double sx = wb.ColumnSum(wb.XCol), sy = wb.ColumnSum(wb.YCol);
-  const double sxx = wb.ColumnPowerSum(wb.XCol, 2), syy = wb.ColumnPowerSum(wb.YCol, 2);
-  const double sxy = wb.SumXY();
+  const double sx = ValuesSum(xy.X.Values), sy = ValuesSum(xy.Y.Values);
+  const double sxx = ValuesPowerSum(xy.X.Values, 2), syy = ValuesPowerSum(xy.Y.Values, 2);
+  const double sxy = SumOfProducts(xy);
   s.Variance = (sxx - 2 * sxy + syy - (sx - sy) * (sx - sy) / n) / (n - 1);
   s.Mean = r.X.Mean - r.Y.Mean;
   s.Vanishes = Negligible(s.Variance * (n - 1), sxx + syy);
-  const StatData &x = wb.Columns[wb.XCol], &y = wb.Columns[wb.YCol];
   double ss = 0;
-  for (int row = 1; row <= Workbook::kLastRow; ++row)
-    if (x.IsData(row)) {
-      const double e = (x.Value(row) - y.Value(row)) - s.Mean;
-      ss += e * e;
-    }
+  for (size_t i = 0; i < xy.X.Values.size(); ++i) {
+    const double e = (xy.X.Values[i] - xy.Y.Values[i]) - s.Mean;
+    ss += e * e;
+  }
   s.PowerVariance = ss / (n - 1);
   return s;
 }
@@ -126,21 +137,19 @@ struct TwoColumnSpread {
 
 // As the unpaired test has always had it: the pooled variance of t from the
 // power sums, that of the power block from the deviations about the means.
-TwoColumnSpread OnePassColumns(const Workbook& wb, const TTestResult& r) {
+TwoColumnSpread OnePassColumns(const ColumnValues& x, const ColumnValues& y, const TTestResult& r) {
   TwoColumnSpread s;
   const int nx = r.X.Count, ny = r.Y.Count;
   const double mx = r.X.Mean, my = r.Y.Mean;
-  s.Vx = OnePassVariance(wb, wb.XCol);
-  s.Vy = OnePassVariance(wb, wb.YCol);
+  s.Vx = OnePassVariance(x.Values);
+  s.Vy = OnePassVariance(y.Values);
   s.Difference = mx - my;
-  s.Pooled = (wb.ColumnPowerSum(wb.XCol, 2) - nx * mx * mx + wb.ColumnPowerSum(wb.YCol, 2) - ny * my * my) /
+  s.Pooled = (ValuesPowerSum(x.Values, 2) - nx * mx * mx + ValuesPowerSum(y.Values, 2) - ny * my * my) /
              (nx + ny - 2);
   double deviations = 0;
-  for (const auto& [col, mean] : {std::pair{wb.XCol, mx}, std::pair{wb.YCol, my}}) {
+  for (const auto& [values, mean] : {std::pair{&x.Values, mx}, std::pair{&y.Values, my}}) {
     double sum = 0;
-    const StatData& c = wb.Columns[col];
-    for (int row = 1; row <= Workbook::kLastRow; ++row)
-      if (c.IsData(row)) sum += (c.Value(row) - mean) * (c.Value(row) - mean);
+    for (double v : *values) sum += (v - mean) * (v - mean);
     deviations += sum;
   }
   s.PowerPooled = deviations / (nx + ny - 2);
@@ -214,10 +223,6 @@ void WritePower(ResultText& out, const PowerResult& power, const char* requiredL
   ReportLine(out, requiredLine, power.RequiredWhole);
 }
 
-std::string PairedRefusalOrEmpty(const Workbook& wb) {
-  if (!wb.XYPaired()) return "Ｘ，Ｙが対応したデータになっていません。";
-  return {};
-}
 
 }  // namespace
 
@@ -236,23 +241,23 @@ PowerResult PowerFor(double required, int have) {
   return p;
 }
 
-FTestResult ComputeFTest(const Workbook& wb) {
+FTestResult ComputeFTest(const ColumnValues& x, const ColumnValues& y) {
   FTestResult r;
-  r.X = Summarize(wb, wb.XCol);
-  r.Y = Summarize(wb, wb.YCol);
+  r.X = Summarize(x);
+  r.Y = Summarize(y);
   if (r.X.Count < 3 || r.Y.Count < 3) {
     r.Refusal = "データが少なすぎます。";
     return r;
   }
-  if (!XYInRange(wb)) {
+  if (!XYInRange(x, y)) {
     r.Refusal = kValueTooLarge;
     return r;
   }
-  const CentredSums cx = wb.ColumnCentred(wb.XCol), cy = wb.ColumnCentred(wb.YCol);
+  const CentredSums cx = ValuesCentred(x.Values), cy = ValuesCentred(y.Values);
   const bool onePass = WellConditioned(cx) && WellConditioned(cy);
-  const double vx = onePass ? OnePassVariance(wb, wb.XCol) : Variance(cx);
-  const double vy = onePass ? OnePassVariance(wb, wb.YCol) : Variance(cy);
-  if (Constant(wb, wb.YCol) || vy <= 0) {
+  const double vx = onePass ? OnePassVariance(x.Values) : Variance(cx);
+  const double vy = onePass ? OnePassVariance(y.Values) : Variance(cy);
+  if (Constant(y.Values) || vy <= 0) {
     r.Refusal = "Ｙのデータがすべて同じ値で分散が０のため、分散比を計算できません。";
     return r;
   }
@@ -265,20 +270,20 @@ FTestResult ComputeFTest(const Workbook& wb) {
   return r;
 }
 
-TTestResult ComputePairedT(const Workbook& wb) {
+TTestResult ComputePairedT(const PairedColumns& xy) {
   TTestResult r;
-  r.X = Summarize(wb, wb.XCol);
-  r.Y = Summarize(wb, wb.YCol);
-  r.Refusal = PairedRefusalOrEmpty(wb);
-  if (r.Refusal.empty() && !XYInRange(wb)) r.Refusal = kValueTooLarge;
+  r.X = Summarize(xy.X);
+  r.Y = Summarize(xy.Y);
+  if (!xy.Paired) r.Refusal = "Ｘ，Ｙが対応したデータになっていません。";
+  if (r.Refusal.empty() && !XYInRange(xy.X, xy.Y)) r.Refusal = kValueTooLarge;
   if (!r.Refusal.empty()) return r;
   const int n = r.X.Count;
   // The one-pass form recovers the differences' sum of squares from
   // Σx² + Σy², so that is what has to stay within reach of it.
-  const CentredSums diffs = Differences(wb);
+  const CentredSums diffs = Differences(xy);
   const bool onePass = WellConditioned(
-      SquaresAboutZero(wb.ColumnCentred(wb.XCol)) + SquaresAboutZero(wb.ColumnCentred(wb.YCol)), diffs.Squares);
-  const DifferenceSpread spread = onePass ? OnePassDifferences(wb, r) : CentredDifferences(diffs);
+      SquaresAboutZero(ValuesCentred(xy.X.Values)) + SquaresAboutZero(ValuesCentred(xy.Y.Values)), diffs.Squares);
+  const DifferenceSpread spread = onePass ? OnePassDifferences(xy, r) : CentredDifferences(diffs);
   double sd2 = spread.Variance;
   // Means equal but for rounding are equal: t is then 0 and no power is shown.
   const double d = DifferenceVanishes(spread.Mean, diffs.Magnitude) ? 0.0 : spread.Mean;
@@ -305,24 +310,24 @@ TTestResult ComputePairedT(const Workbook& wb) {
   return r;
 }
 
-TTestResult ComputeUnpairedT(const Workbook& wb) {
+TTestResult ComputeUnpairedT(const ColumnValues& x, const ColumnValues& y) {
   TTestResult r;
-  r.X = Summarize(wb, wb.XCol);
-  r.Y = Summarize(wb, wb.YCol);
+  r.X = Summarize(x);
+  r.Y = Summarize(y);
   const int nx = r.X.Count, ny = r.Y.Count;
   if (nx <= 1 || ny <= 1) {
     r.Refusal = "データの個数が足りません。";
     return r;
   }
-  if (!XYInRange(wb)) {
+  if (!XYInRange(x, y)) {
     r.Refusal = kValueTooLarge;
     return r;
   }
-  const CentredSums cx = wb.ColumnCentred(wb.XCol), cy = wb.ColumnCentred(wb.YCol);
+  const CentredSums cx = ValuesCentred(x.Values), cy = ValuesCentred(y.Values);
   const TwoColumnSpread spread =
-      WellConditioned(cx) && WellConditioned(cy) ? OnePassColumns(wb, r) : CentredColumns(cx, cy);
+      WellConditioned(cx) && WellConditioned(cy) ? OnePassColumns(x, y, r) : CentredColumns(cx, cy);
   const double vx = spread.Vx, vy = spread.Vy;
-  if ((Constant(wb, wb.XCol) && Constant(wb, wb.YCol)) || (vx <= 0 && vy <= 0)) {
+  if ((Constant(x.Values) && Constant(y.Values)) || (vx <= 0 && vy <= 0)) {
     r.Refusal = "Ｘ，Ｙともデータがすべて同じ値で分散が０のため、ｔ値を計算できません。";
     return r;
   }
@@ -396,33 +401,23 @@ void WriteUnpairedT(ResultText& out, const TTestResult& r) {
   WritePower(out, r.OneSidedPower, required);
 }
 
-namespace {
-
-template <typename R, typename Compute, typename Write>
-Outcome Run(Workbook& wb, Host& host, Compute compute, Write write) {
-  wb.OfferSaveAndClear(host);
-  const R r = compute(wb);
-  if (!r.Refusal.empty()) {
-    host.Tell(r.Refusal);
-    return Outcome::Refused;
-  }
-  write(wb.Results, r);
-  FinishReport(wb, host);
-  return Outcome::Reported;
-}
-
-}  // namespace
-
 Outcome EqualVarianceFTest(Workbook& wb, Host& host) {
-  return Run<FTestResult>(wb, host, ComputeFTest, WriteFTest);
+  return RunReport<FTestResult>(
+      wb, host,
+      {.Compute = [&] { return ComputeFTest(GatherColumn(wb, wb.XCol), GatherColumn(wb, wb.YCol)); },
+       .Write = WriteFTest});
 }
 
 Outcome PairedTTest(Workbook& wb, Host& host) {
-  return Run<TTestResult>(wb, host, ComputePairedT, WritePairedT);
+  return RunReport<TTestResult>(wb, host,
+                                {.Compute = [&] { return ComputePairedT(GatherPairs(wb)); }, .Write = WritePairedT});
 }
 
 Outcome UnpairedTTest(Workbook& wb, Host& host) {
-  return Run<TTestResult>(wb, host, ComputeUnpairedT, WriteUnpairedT);
+  return RunReport<TTestResult>(
+      wb, host,
+      {.Compute = [&] { return ComputeUnpairedT(GatherColumn(wb, wb.XCol), GatherColumn(wb, wb.YCol)); },
+       .Write = WriteUnpairedT});
 }
 
 }  // namespace dalvora

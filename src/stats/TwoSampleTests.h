@@ -4,10 +4,9 @@
 #include <string>
 
 #include "model/ResultText.h"
+#include "stats/AnalysisInput.h"
 
 namespace dalvora {
-
-class Workbook;
 
 // One column as the reports show it; Label is the column's CP932 caption.
 struct ColumnSummary {
@@ -21,7 +20,7 @@ struct FTestResult {
   std::string Refusal;  // UTF-8 message; empty when the test ran
   ColumnSummary X, Y;
   int DfX = 0, DfY = 0;
-  double F = 0, P = 0;  // P = FUpperTail(DfX, DfY, F)
+  double F = 0, P = 0;  // printed under 「T-Value」; P = FUpperTail(DfX, DfY, F)
   double TwoSided = 0, OneSided = 0;
 };
 
@@ -45,9 +44,9 @@ struct TTestResult {
   PowerResult TwoSidedPower, OneSidedPower;
 };
 
-FTestResult ComputeFTest(const Workbook& wb);
-TTestResult ComputePairedT(const Workbook& wb);
-TTestResult ComputeUnpairedT(const Workbook& wb);
+FTestResult ComputeFTest(const ColumnValues& x, const ColumnValues& y);
+TTestResult ComputePairedT(const PairedColumns& xy);
+TTestResult ComputeUnpairedT(const ColumnValues& x, const ColumnValues& y);
 
 void WriteFTest(ResultText& out, const FTestResult& r);
 void WritePairedT(ResultText& out, const TTestResult& r);

@@ -11,6 +11,7 @@
 #include "stats/ColumnChecks.h"
 #include "stats/AnovaShared.h"
 #include "stats/Probability.h"
+#include "stats/ReportRun.h"
 
 namespace dalvora {
 namespace {
@@ -205,23 +206,6 @@ bool OnePassRepTerms(const Workbook& wb, RepResult& r, std::vector<double>& mean
   return AnovaErrorVanishes(r.SE, sumSquares);
 }
 
-template <typename R, typename Compute, typename Write>
-Outcome Report(Workbook& wb, Host& host, Compute compute, Write write) {
-  R r;
-  {
-    // Tukey's method beyond ten means integrates the range distribution.
-    WaitCursor wait(host);
-    r = compute();
-  }
-  if (!r.Refusal.empty()) {
-    host.Tell(r.Refusal);
-    return Outcome::Refused;
-  }
-  write(wb.Results, r);
-  FinishReport(wb, host);
-  return Outcome::Reported;
-}
-
 }  // namespace
 
 std::string CheckNoRepRange(const Workbook& wb) {
@@ -408,22 +392,23 @@ void WriteRep(ResultText& out, const RepResult& r) {
 }
 
 Outcome TwoWayAnovaNoRep(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
-  // The range is checked before the dialog opens.
-  const std::string problem = CheckNoRepRange(wb);
-  if (!problem.empty()) {
-    host.Tell(problem);
-    return Outcome::Refused;
-  }
-  if (!host.EditTwoWayNoRep(wb.Options.TwoWayNoRep)) return Outcome::Cancelled;
-  return Report<NoRepResult>(wb, host, [&] { return ComputeNoRep(wb, wb.Options.TwoWayNoRep); }, WriteNoRep);
+  // The range is checked before the dialog opens; Tukey's method beyond ten
+  // means integrates the range distribution, under the wait cursor.
+  return RunReport<NoRepResult>(wb, host,
+                                {.CheckFirst = [&] { return CheckNoRepRange(wb); },
+                                 .Options = [&] { return host.EditTwoWayNoRep(wb.Options.TwoWayNoRep); },
+                                 .Compute = [&] { return ComputeNoRep(wb, wb.Options.TwoWayNoRep); },
+                                 .Write = WriteNoRep,
+                                 .Wait = true});
 }
 
 Outcome TwoWayAnovaRep(Workbook& wb, Host& host) {
-  wb.OfferSaveAndClear(host);
   // The grid is checked after the dialog.
-  if (!host.EditTwoWayRep(wb.Options.TwoWayRep)) return Outcome::Cancelled;
-  return Report<RepResult>(wb, host, [&] { return ComputeRep(wb, wb.Options.TwoWayRep); }, WriteRep);
+  return RunReport<RepResult>(wb, host,
+                              {.Options = [&] { return host.EditTwoWayRep(wb.Options.TwoWayRep); },
+                               .Compute = [&] { return ComputeRep(wb, wb.Options.TwoWayRep); },
+                               .Write = WriteRep,
+                               .Wait = true});
 }
 
 }  // namespace dalvora

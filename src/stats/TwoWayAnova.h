@@ -16,6 +16,8 @@ class Workbook;
 struct NoRepResult {
   std::string Refusal;  // UTF-8 message; empty when the analysis ran
   int C1 = 0, R1 = 0, C2 = 0, R2 = 0;
+  // Rows are the report's factor A, columns its factor B: SR is printed as
+  // 「SA=」, SC as 「SB=」, and so VR, VC, FR, FC as VA, VB, FA, FB.
   double SR = 0, SC = 0, SE = 0;
   int DfR = 0, DfC = 0, DfE = 0;
   double VR = 0, VC = 0, VE = 0, FR = 0, FC = 0, PR = 1, PC = 1;

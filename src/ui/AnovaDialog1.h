@@ -1,4 +1,4 @@
-// Options of the one-way analysis of variance: the design and the comparisons.
+// AnovaDialog1, the one-way design's options: factorial or repeated measures, and the comparisons.
 #pragma once
 #include "ui/DialogCommon.h"
 

@@ -1,4 +1,4 @@
-// Options of the two-way analysis of variance with repetition: the comparisons.
+// AnovaDialog2, the two-way design with repetition (the factor grid): its comparisons.
 #pragma once
 #include "ui/DialogCommon.h"
 

@@ -1,4 +1,4 @@
-// Options of the two-way analysis of variance without repetition: the comparisons.
+// AnovaDialog3, the two-way design without repetition (the selected range): its comparisons.
 #pragma once
 #include "ui/DialogCommon.h"
 

@@ -1,4 +1,4 @@
-// Options of the regression curve: which of the six curves to fit.
+// KyokusenDialog (kyokusen, 曲線: curve) is the curve dialog: which of the six regression curves to fit.
 #pragma once
 #include "ui/DialogCommon.h"
 

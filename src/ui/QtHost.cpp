@@ -45,6 +45,15 @@ std::unique_ptr<QMessageBox> QtHost::MakeMessageBox(QWidget* parent, std::string
       box->setDefaultButton(QMessageBox::Yes);
       box->setEscapeButton(QMessageBox::Cancel);
       break;
+    case Buttons::SaveDontSaveCancel:
+      box->setIcon(QMessageBox::Question);
+      box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+      box->button(QMessageBox::Save)->setText(QStringLiteral("保存する"));
+      box->button(QMessageBox::Discard)->setText(QStringLiteral("保存しない"));
+      box->button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+      box->setDefaultButton(QMessageBox::Save);
+      box->setEscapeButton(QMessageBox::Cancel);
+      break;
   }
   return box;
 }
@@ -80,6 +89,8 @@ Answer QtHost::Ask(std::string_view text, std::string_view caption, Buttons butt
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
+    case QMessageBox::Save: return Answer::Save;
+    case QMessageBox::Discard: return Answer::DontSave;
     default: return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
   }
 }

@@ -1,4 +1,4 @@
-// The main frame: menus, tool bar, status bar, title, drops, the close
+// SDIDecFrame, the decorated single-document frame: menus, tool bar, status bar, title, drops, the close
 // query and context help around BackWindow.
 #pragma once
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-// The corner above the row header: selects the whole sheet, fits all columns.
+// ZeroWindow, the cell of row 0 and column 0 above the row header: selects the whole sheet, fits all columns.
 #pragma once
 #include <QWidget>
 

@@ -302,12 +302,14 @@ TEST_F(HistoryAndFiles, SavedStateDroppedWithTheRedoStepsCannotComeBack) {
 
 TEST_F(HistoryAndFiles, AnalysisIsNoStepAndItsReportKeepsTheWorkbookModified) {
   wb->SetXFromCurrent(host);
-  host.Answers = {Answer::Cancel};  // do not save the old results as text
+  host.Answers = {Answer::DontSave};  // do not save the old results as text
   RunAnalysis(cmd::Descriptive, *wb, host);
-  EXPECT_EQ("元に戻す：Ｘの設定", wb->History.UndoHint());
+  // Clearing the old results is the step; the report itself is none.
+  EXPECT_EQ("元に戻す：統計結果の消去", wb->History.UndoHint());
   const std::string report(wb->Results.View());
   wb->History.Undo(*wb);
   EXPECT_EQ(report, std::string(wb->Results.View()));
+  EXPECT_EQ("元に戻す：Ｘの設定", wb->History.UndoHint());
   EXPECT_TRUE(wb->Modified);  // the report is not in the file
 }
 

@@ -83,7 +83,7 @@ TEST(StoredResults, EveryAnalysisClearsTheStoredTextAndStartsAfresh) {
       wb->SetCurrentCell(1, 1);
       wb->SetSelectionEnd(4, 6);
       ScriptedHost host;
-      host.Answers = {Answer::Cancel};  // the save question: clear without saving
+      host.Answers = {Answer::DontSave};  // the save question: clear without saving
       host.OneWay = [](OneWaySettings&) { return true; };
       host.TwoWayNoRep = [](CompareSettings&) { return true; };
       host.TwoWayRep = [](CompareSettings&) { return true; };

@@ -214,36 +214,5 @@ TEST(ClearOperations, AskFirstAndActOnlyOnOk) {
   }
 }
 
-TEST(OfferSaveAndClear, AsksWheneverTheBufferHoldsText) {
-  Workbook w;
-  ScriptedHost host;
-  w.OfferSaveAndClear(host);
-  EXPECT_TRUE(host.Messages.empty());
-
-  // A text without a line feed (as a data file may store it) is not kept
-  // under the next report.
-  w.Results.Append("no line feed");
-  w.OfferSaveAndClear(host);  // Cancel: cleared without saving
-  ASSERT_EQ(host.Messages.size(), 1u);
-  EXPECT_EQ(host.Messages[0].Text, "これまでの結果をテキストファイルとして保存しますか。");
-  EXPECT_EQ(host.Messages[0].Caption, "Dalvora");
-  EXPECT_EQ(host.Messages[0].Kind, Buttons::OkCancel);
-  EXPECT_TRUE(host.FileDialogs.empty());
-  EXPECT_EQ(w.Results.Length(), 0);
-  EXPECT_EQ(host.Repaints.back(), Pane::ResultsHome);
-}
-
-TEST(OfferSaveAndClear, OkSavesThenClearsEvenWhenTheDialogIsCancelled) {
-  Workbook w;
-  ScriptedHost host;
-  w.Results.Append("a\r\n");
-  host.Answers = {Answer::Ok};
-  host.Files = {""};  // the user cancels the file dialog
-  w.OfferSaveAndClear(host);
-  ASSERT_EQ(host.FileDialogs.size(), 1u);
-  EXPECT_EQ(host.FileDialogs[0], FileDialog::SaveResults);
-  EXPECT_EQ(w.Results.Length(), 0);
-}
-
 }  // namespace
 }  // namespace dalvora

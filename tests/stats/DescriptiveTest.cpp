@@ -79,7 +79,7 @@ TEST(Descriptive, RefusalsLeaveTheBufferEmptyAndTheViewAlone) {
     wb->SetCurrentCell(c.Col, 1);
     wb->Results.Append("old report\r\n");
     ScriptedHost host;
-    host.Answers = {Answer::Cancel};  // do not save the old report
+    host.Answers = {Answer::DontSave};  // do not save the old report
     EXPECT_EQ(DescriptiveStatistics(*wb, host), Outcome::Refused);
     ASSERT_EQ(host.Messages.size(), 2u);
     EXPECT_EQ(host.Messages[0].Text, "これまでの結果をテキストファイルとして保存しますか。");

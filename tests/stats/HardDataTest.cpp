@@ -20,6 +20,7 @@
 #include "stats/OneWayAnova.h"
 #include "stats/OutlierTests.h"
 #include "stats/Regression.h"
+#include "stats/AnalysisInput.h"
 #include "stats/TwoSampleTests.h"
 #include "stats/TwoWayAnova.h"
 
@@ -238,9 +239,9 @@ Statistics AllStatistics(long long offset) {
   wb.XCol = 1;
   wb.YCol = 2;
   Statistics s;
-  const FTestResult f = ComputeFTest(wb);
+  const FTestResult f = ComputeFTest(GatherColumn(wb, wb.XCol), GatherColumn(wb, wb.YCol));
   s.Add("F", f.F);
-  const TTestResult paired = ComputePairedT(wb), unpaired = ComputeUnpairedT(wb);
+  const TTestResult paired = ComputePairedT(GatherPairs(wb)), unpaired = ComputeUnpairedT(GatherColumn(wb, wb.XCol), GatherColumn(wb, wb.YCol));
   s.Add("paired t", paired.T);
   s.Add("paired required size", paired.TwoSidedPower.Required);
   s.Add("unpaired t", unpaired.T);
@@ -248,8 +249,8 @@ Statistics AllStatistics(long long offset) {
   s.Add("unpaired required size", unpaired.TwoSidedPower.Required);
   wb.XCol = 6;
   wb.YCol = 9;
-  s.Add("Welch t", ComputeUnpairedT(wb).T);
-  s.Add("Welch df", ComputeUnpairedT(wb).RawDf);
+  s.Add("Welch t", ComputeUnpairedT(GatherColumn(wb, wb.XCol), GatherColumn(wb, wb.YCol)).T);
+  s.Add("Welch df", ComputeUnpairedT(GatherColumn(wb, wb.XCol), GatherColumn(wb, wb.YCol)).RawDf);
   wb.XCol = 1;
   wb.YCol = 2;
   s.Add("slope", RegressionSlope(wb));

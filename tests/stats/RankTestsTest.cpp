@@ -291,11 +291,9 @@ TEST(KruskalWallis, RefusesBeforeRanking) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    c.Wb->FirstRanks.Set(42.0, 7);
     ScriptedHost host;
     EXPECT_EQ(KruskalWallisTest(*c.Wb, host), Outcome::Refused);
     EXPECT_EQ(host.Texts(), std::vector<std::string>{c.Message});
-    EXPECT_EQ(c.Wb->FirstRanks.UsedCount(), 1);  // never ranked
     EXPECT_EQ(host.WaitCursorShown, 0);
     EXPECT_EQ(c.Wb->Results.Length(), 0);
   }

@@ -87,14 +87,15 @@ TEST(RegressionLine, ViewDecidesWhatHappens) {
     EXPECT_FALSE(wb->Modified);
   }
   {
-    // Histogram view: the save-first question, then nothing.
+    // Histogram view: the save-first question, then nothing; no analysis
+    // starts, so the results stay.
     auto wb = XY({1, 2, 3}, {2, 4, 7});
     wb->ViewMode = kHistogramView;
     wb->Results.Append("old\r\n");
     ScriptedHost host;
     EXPECT_EQ(RegressionLine(*wb, host), Outcome::Cancelled);
     EXPECT_EQ(host.Messages.size(), 1u);
-    EXPECT_EQ(wb->Results.Length(), 0);
+    EXPECT_EQ(wb->Results.View(), "old\r\n");
     EXPECT_EQ(wb->ViewMode, kHistogramView);
   }
 }

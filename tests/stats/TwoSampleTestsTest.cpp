@@ -13,6 +13,7 @@
 #include "Sheet.h"
 #include "model/Cp932.h"
 #include "stats/Analyses.h"
+#include "stats/AnalysisInput.h"
 #include "stats/TwoSampleTests.h"
 
 namespace dalvora {
@@ -107,7 +108,7 @@ TEST(EqualVarianceFTest, NumbersOnBothSidesOfTheMedian) {
   };
   for (const Case& c : cases) {
     auto wb = Sheet(c.Columns);
-    const FTestResult r = ComputeFTest(*wb);
+    const FTestResult r = ComputeFTest(GatherColumn(*wb, wb->XCol), GatherColumn(*wb, wb->YCol));
     ASSERT_TRUE(r.Refusal.empty());
     EXPECT_NEAR(r.F, c.F, 1e-12 * c.F);
     EXPECT_NEAR(r.TwoSided, c.TwoSided, 1e-12);
@@ -208,7 +209,7 @@ TEST(PairedTTest, PowerReachedWhenTheSampleEqualsTheRequiredSize) {
                     "[両側検定]\r\n\r\n" + TTable("3.959798\t3\t\tp=0.0288", kFiveOnly) + kReached +
                     "[片側検定]\r\n\r\n" + TTable("3.959798\t3\t\tp=0.0144", kFiveOnly) + kReached);
   auto wb = Sheet({{"X", "4", "19", "19", "14"}, {"Y", "0", "0", "0", "0"}});
-  const TTestResult r = ComputePairedT(*wb);
+  const TTestResult r = ComputePairedT(GatherPairs(*wb));
   const double x = r.T / std::sqrt(3.0);
   EXPECT_NEAR(r.OneSided, 0.5 - (std::atan(x) + x / (1 + x * x)) / 3.14159265358979, 1e-6);
   EXPECT_DOUBLE_EQ(r.TwoSidedPower.Required, 4.0);
@@ -227,7 +228,7 @@ TEST(PairedTTest, NegativeDifferenceKeepsItsSignAndPowerNotReached) {
       << test::Visible(text);
   // df 4: P(|T| < t) = sin(th) (1 + cos^2(th) / 2), th = atan(t / 2).
   auto wb = Sheet({{"", "1", "2", "3", "4", "5"}, {"", "2", "2", "4", "3", "7"}});
-  const TTestResult r = ComputePairedT(*wb);
+  const TTestResult r = ComputePairedT(GatherPairs(*wb));
   const double th = std::atan(std::fabs(r.T) / 2);
   EXPECT_NEAR(r.TwoSided, 1 - std::sin(th) * (1 + std::cos(th) * std::cos(th) / 2), 1e-6);
 }
@@ -290,7 +291,7 @@ TEST(UnpairedTTest, StudentWithPowerReachedAtExactlyTheRequiredTotal) {
                     TTable("2.800000\t6\t\tp=0.0312", kFiveOnly) + kReached + "[片側検定]\r\n\r\n" +
                     TTable("2.800000\t6\t\tp=0.0156", kFiveOnly) + kReached);
   auto wb = Sheet({{"a", "14", "29", "29", "24"}, {"b", "0", "15", "15", "10"}});
-  const TTestResult r = ComputeUnpairedT(*wb);
+  const TTestResult r = ComputeUnpairedT(GatherColumn(*wb, wb->XCol), GatherColumn(*wb, wb->YCol));
   const double th = std::atan(2.8 / std::sqrt(6.0)), c2 = std::cos(th) * std::cos(th);
   EXPECT_NEAR(r.TwoSided, 1 - std::sin(th) * (1 + c2 / 2 + 3 * c2 * c2 / 8), 1e-12);
   EXPECT_DOUBLE_EQ(r.TwoSidedPower.Required, 8.0);
@@ -304,7 +305,7 @@ TEST(UnpairedTTest, WelchRoundsItsDegreesOfFreedom) {
   const std::vector<test::ColumnTexts> columns = {{"", "3", "4", "2", "1"},
                                                   {"", "32", "22", "21", "25", "28", "34", "4", "22"}};
   auto wb = Sheet(columns);
-  const TTestResult r = ComputeUnpairedT(*wb);
+  const TTestResult r = ComputeUnpairedT(GatherColumn(*wb, wb->XCol), GatherColumn(*wb, wb->YCol));
   ASSERT_TRUE(r.Welch);
   const double a = (5.0 / 3) / 4, b = (596.0 / 7) / 8;
   EXPECT_NEAR(r.T, 21 / std::sqrt(a + b), 1e-9);
@@ -333,7 +334,7 @@ TEST(UnpairedTTest, TwoValuesEachAndANegativeDifference) {
       << test::Visible(text);
   // df 2: P(T > t) = 1/2 - t / (2 sqrt(2 + t^2)).
   auto wb = Sheet({{"", "1", "3"}, {"", "2", "6"}});
-  const TTestResult r = ComputeUnpairedT(*wb);
+  const TTestResult r = ComputeUnpairedT(GatherColumn(*wb, wb->XCol), GatherColumn(*wb, wb->YCol));
   EXPECT_NEAR(r.OneSided, 0.5 - r.T / (2 * std::sqrt(2 + r.T * r.T)), 1e-6);
 }
 
@@ -346,7 +347,7 @@ TEST(UnpairedTTest, Refusals) {
   ExpectRefused(RunOn(108, {{"", "0.1", "0.1", "0.1"}, {"", "0.3", "0.3", "0.3"}}), constant);
   // One constant column is no obstacle: Welch with the other's variance.
   auto wb = Sheet({{"", "3", "3", "3"}, {"", "1", "5", "9"}});
-  const TTestResult r = ComputeUnpairedT(*wb);
+  const TTestResult r = ComputeUnpairedT(GatherColumn(*wb, wb->XCol), GatherColumn(*wb, wb->YCol));
   EXPECT_TRUE(r.Refusal.empty());
   EXPECT_TRUE(r.Welch);
   EXPECT_EQ(r.Df, 2);
@@ -356,7 +357,7 @@ TEST(TwoSampleTests, OfferToSaveComesBeforeTheChecks) {
   auto wb = Sheet({{"", "1"}, {"", "2"}});
   wb->Results.Append("old\r\n");
   ScriptedHost host;
-  host.Answers = {Answer::Cancel};
+  host.Answers = {Answer::DontSave};
   EXPECT_EQ(PairedTTest(*wb, host), Outcome::Refused);
   ASSERT_EQ(host.Messages.size(), 2u);
   EXPECT_EQ(host.Messages[0].Text, "これまでの結果をテキストファイルとして保存しますか。");

@@ -5,7 +5,7 @@ namespace dalvora::test {
 Answer ScriptedHost::Ask(std::string_view text, std::string_view caption, Buttons buttons) {
   Messages.push_back({std::string(text), std::string(caption), buttons});
   if (buttons == Buttons::Ok) return Answer::Ok;
-  if (Answers.empty()) return Answer::Cancel;
+  if (Answers.empty()) return buttons == Buttons::SaveDontSaveCancel ? Answer::DontSave : Answer::Cancel;
   Answer a = Answers.front();
   Answers.pop_front();
   return a;

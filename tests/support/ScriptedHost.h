@@ -20,7 +20,8 @@ class ScriptedHost : public Host {
  public:
   // Answers, in order, for the message boxes that offer a choice; a box with
   // only OK takes none. Without a scripted answer a question is answered
-  // Cancel, and the test can see it in Shown.
+  // Cancel, and the test can see it in Shown; the save question before an
+  // analysis is answered 保存しない, so that analyses can follow one another.
   std::deque<Answer> Answers;
   // Files chosen, in order; an empty string cancels the dialog.
   std::deque<std::string> Files;

@@ -259,7 +259,7 @@ class FrameTest : public QObject {
     const int ids[] = {101, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119,
                        102, 120, 121, 122, 105, 123, 125, 103, 127, 128, 126, 129, 130};
     for (int id : ids) {
-      modal_->Answers.assign(8, QMessageBox::Cancel);  // never save the old results
+      modal_->Answers.assign(8, QMessageBox::Discard);  // 保存しない: never save the old results
       frame_->Back()->ShowView(kSheetView);
       wb().SetCurrentCell(1, 1);
       ClickMenuItem(*frame_, id);

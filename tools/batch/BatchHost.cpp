@@ -39,6 +39,10 @@ Answer BatchHost::Ask(std::string_view text, std::string_view caption, Buttons b
     case Buttons::YesNoCancel:
       Line("question: " + OneLine(text) + " -> No");
       return Answer::No;
+    case Buttons::SaveDontSaveCancel:
+      // Saving goes through --save-results; the command goes on.
+      Line("question: " + OneLine(text) + " -> 保存しない");
+      return Answer::DontSave;
   }
   return Answer::Cancel;
 }

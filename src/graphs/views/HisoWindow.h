@@ -1,4 +1,4 @@
-// Histogram of the selected column.
+// HisoWindow (Hiso for histogram) is the histogram view of the selected column.
 #pragma once
 #include <QWidget>
 

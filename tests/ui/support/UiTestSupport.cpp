@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWindow>
 
 #include "ui/UiText.h"
@@ -61,7 +62,10 @@ void ModalDriver::Poll() {
   QWidget* modal = QApplication::activeModalWidget();
   if (!modal || !modal->isVisible()) return;
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-    Boxes.push_back({box->windowTitle(), box->text(), box->standardButtons()});
+    QStringList texts;
+    for (QAbstractButton* b : box->buttons()) texts << b->text();
+    Boxes.push_back({box->windowTitle(), box->text(), box->standardButtons(), texts});
+    if (BeforeAnswer) BeforeAnswer(*box);
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
     if (!Answers.empty()) {
       answer = Answers.front();
@@ -71,8 +75,12 @@ void ModalDriver::Poll() {
     } else {
       ++Unexpected;
     }
-    if (QAbstractButton* button = box->button(answer)) button->click();
-    else box->reject();
+    if (QAbstractButton* button = box->button(answer)) {
+      if (ClickWithMouse) QTest::mouseClick(button, Qt::LeftButton);
+      else button->click();
+    } else {
+      box->reject();
+    }
     return;
   }
   if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {

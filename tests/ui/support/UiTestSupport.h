@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace dalvora::uitest {
@@ -16,6 +17,7 @@ struct SeenBox {
   QString Title;
   QString Text;
   QMessageBox::StandardButtons Buttons;
+  QStringList ButtonTexts;  // as shown, in the box's order
 };
 
 // Polls for the modal dialog on top and deals with it: message boxes get the
@@ -26,6 +28,10 @@ class ModalDriver : public QObject {
  public:
   ModalDriver();
   std::deque<QMessageBox::StandardButton> Answers;
+  // Answer message boxes with a mouse click on the button instead of click().
+  bool ClickWithMouse = false;
+  // Called with each message box before it is answered (to take its picture).
+  std::function<void(QMessageBox&)> BeforeAnswer;
   std::deque<QString> Files;
   // The file type each file dialog gets before its name; empty keeps the type offered.
   std::deque<QString> NameFilters;

@@ -1,0 +1,49 @@
+#include "stats/AnalysisInput.h"
+
+#include "model/Workbook.h"
+
+namespace dalvora {
+
+ColumnValues GatherColumn(const Workbook& wb, int col) {
+  ColumnValues v;
+  v.Col = col;
+  v.Label = wb.Columns[col].CellText(0);
+  const StatData& c = wb.Columns[col];
+  for (int r = 1; r <= Workbook::kLastRow; ++r)
+    if (c.IsData(r)) v.Values.push_back(c.Value(r));
+  return v;
+}
+
+PairedColumns GatherPairs(const Workbook& wb) {
+  PairedColumns p;
+  p.X.Col = wb.XCol;
+  p.X.Label = wb.Columns[wb.XCol].CellText(0);
+  p.Y.Col = wb.YCol;
+  p.Y.Label = wb.Columns[wb.YCol].CellText(0);
+  p.Paired = wb.XYPaired();
+  const StatData &x = wb.Columns[wb.XCol], &y = wb.Columns[wb.YCol];
+  for (int r = 1; r <= Workbook::kLastRow; ++r)
+    if (x.IsData(r)) {
+      p.X.Values.push_back(x.Value(r));
+      p.Y.Values.push_back(y.Value(r));
+    }
+  return p;
+}
+
+std::vector<ColumnValues> GatherGroups(const Workbook& wb) {
+  std::vector<ColumnValues> groups;
+  for (int c = 1; c <= Workbook::kLastCol; ++c)
+    if (wb.GroupFlags[c]) groups.push_back(GatherColumn(wb, c));
+  return groups;
+}
+
+CellTable GatherTable(const Workbook& wb, int c1, int r1, int c2, int r2) {
+  CellTable t{c1, r1, c2, r2, {}};
+  for (int c = c1; c <= c2; ++c) {
+    std::vector<double>& column = t.Columns.emplace_back();
+    for (int r = r1; r <= r2; ++r) column.push_back(wb.Columns[c].Value(r));
+  }
+  return t;
+}
+
+}  // namespace dalvora

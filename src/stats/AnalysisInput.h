@@ -1,0 +1,37 @@
+// The data an analysis works on, gathered from the sheet once: columns as
+// values in row order with their numbers and captions, so that the
+// computations are functions of their data and need no workbook.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace dalvora {
+
+class Workbook;
+
+struct ColumnValues {
+  int Col = 0;
+  std::string Label;           // the column's CP932 caption
+  std::vector<double> Values;  // the data cells, in row order
+};
+
+// X and Y at the rows where X holds a value, pair by pair (the paired
+// analyses check first that Y holds a value at exactly those rows).
+struct PairedColumns {
+  ColumnValues X, Y;
+  bool Paired = false;  // Y holds a value at exactly the rows where X does
+};
+
+// The cells c1..c2 x r1..r2 of a complete table, column by column.
+struct CellTable {
+  int C1 = 0, R1 = 0, C2 = 0, R2 = 0;
+  std::vector<std::vector<double>> Columns;  // Columns[c - C1][r - R1]
+};
+
+ColumnValues GatherColumn(const Workbook& wb, int col);
+PairedColumns GatherPairs(const Workbook& wb);
+// The flagged group columns of the one-factor design, in column order.
+std::vector<ColumnValues> GatherGroups(const Workbook& wb);
+CellTable GatherTable(const Workbook& wb, int c1, int r1, int c2, int r2);
+
+}  // namespace dalvora
