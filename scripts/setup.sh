@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-svg-dev qt6-translations-l10n librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev
+  libboost-dev
   fonts-ipafont-mincho fonts-ipafont-gothic
   locales poppler-utils xvfb xauth
   clang-14 libclang-rt-14-dev

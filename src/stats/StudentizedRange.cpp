@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "stats/Probability.h"
 
@@ -169,30 +171,19 @@ double RangeCdf(double w, int k) {
   return cdf > 1 ? 1 : cdf;
 }
 
-}  // namespace
-
-double StudentizedRangeTable(double alpha, int k, int df) {
-  const int col = TableColumn(k);
-  if (col < 0) return kOutOfRange;
-  if (alpha == 0.05) return kQ5[TableRow(df)][col];
-  if (alpha == 0.01) return kQ1[TableRow(df)][col];
-  return kOutOfRange;
-}
-
-double StudentizedRangeUpperTail(double q, int k, int df) {
-  if (q <= 0) return 1;
-  if (df <= 0) return 1 - RangeCdf(q, k);
+// P(Q > q) at nu degrees of freedom (nu > 0, finite), with `cdf(w)` for
+// P(R < w); `huge` marks a nu past a million.
+template <typename RangeCdfOf>
+double UpperTailAt(double q, int k, double nu, bool huge, double widest, RangeCdfOf cdfOf) {
   // The standard deviation s is chi with df degrees of freedom over sqrt(df).
   // Integrating over u = ln s keeps the long left tail of small df in reach;
   // integrating the range's distribution function rather than its tail lets
   // the integrand vanish on that side, since P(R < w) is below k (w / sqrt(2 pi))^(k - 1).
-  const double nu = df;
   const double logConst = nu / 2 * std::log(nu) - std::lgamma(nu / 2) - (nu / 2 - 1) * std::log(2.0);
   // Past a million df the constant and the exponent's two terms are each
   // about df / 2 and cancel to a few units, and their rounding would move the
   // point by up to 1e-4: there the constant less df / 2 comes from Stirling's
   // series and the exponent from expm1.
-  const bool huge = df > 1000000;
   const double half = nu / 2;
   const double logPeak = 0.5 * std::log(half / (2 * kPi)) + std::log(2.0) - 1 / (12 * half);
   auto logDensity = [&](double u) {
@@ -216,13 +207,139 @@ double StudentizedRangeUpperTail(double q, int k, int df) {
   lo = logBound(0) > -40 ? edge(logBound, 0, lo) : 0;
   const double hi = edge(logDensity, 0, 0.5 * std::log(1 + 100 / nu) + 1);
   if (!(hi > lo)) return 1;
-  // Panels of at most one unit of u: the integrand turns within about that.
-  const int panels = std::max(2, static_cast<int>(std::ceil(hi - lo)));
+  // Panels of at most `widest` units of u: the integrand turns within about that.
+  const int panels = std::max(2, static_cast<int>(std::ceil((hi - lo) / widest)));
   const double cdf = Integrate(lo, hi, panels, [&](double u) {
-    return std::exp(logDensity(u)) * RangeCdf(q * std::exp(u), k);
+    return std::exp(logDensity(u)) * cdfOf(q * std::exp(u));
   });
   const double tail = 1 - cdf;
   return tail < 0 ? 0 : (tail > 1 ? 1 : tail);
+}
+
+// P(R < w) for one k, as Chebyshev series on panels of w, built once from a
+// finer integration than RangeCdf's: the fractional df of unequal variances
+// call it for every pair of many groups, and the series costs a few dozen
+// multiplications where the integral costs a hundred normal tails.
+class RangeCdfSeries {
+ public:
+  explicit RangeCdfSeries(int k) : k_(k) {
+    // P(R > w) is below the k(k - 1)/2 pairs' P(|Z1 - Z2| > w) = erfc(w / 2).
+    const double pairs = 0.5 * k * (k - 1);
+    double top = 1;
+    while (pairs * std::erfc(top / 2) > 1e-16) top += 0.5;
+    panels_ = static_cast<int>(top / kWidth) + 1;
+    coeffs_.assign(static_cast<size_t>(panels_) * kTerms, 0.0);
+    double values[kTerms];
+    for (int p = 0; p < panels_; ++p) {
+      const double mid = (p + 0.5) * kWidth;
+      for (int i = 0; i < kTerms; ++i)
+        values[i] = FineRangeCdf(mid + kWidth / 2 * std::cos(kPi * (i + 0.5) / kTerms));
+      for (int j = 0; j < kTerms; ++j) {
+        double c = 0;
+        for (int i = 0; i < kTerms; ++i) c += values[i] * std::cos(kPi * j * (i + 0.5) / kTerms);
+        coeffs_[static_cast<size_t>(p) * kTerms + j] = c * 2 / kTerms;
+      }
+    }
+  }
+
+  int K() const { return k_; }
+
+  double operator()(double w) const {
+    if (w <= 0) return 0;
+    const int p = static_cast<int>(w / kWidth);
+    if (p >= panels_) return 1;
+    const double x = (w - (p + 0.5) * kWidth) / (kWidth / 2);
+    const double* c = &coeffs_[static_cast<size_t>(p) * kTerms];
+    double b1 = 0, b2 = 0;
+    for (int j = kTerms - 1; j >= 1; --j) {
+      const double b0 = 2 * x * b1 - b2 + c[j];
+      b2 = b1;
+      b1 = b0;
+    }
+    const double v = x * b1 - b2 + c[0] / 2;
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+  }
+
+ private:
+  static constexpr double kWidth = 1.0;
+  static constexpr int kTerms = 16;
+
+  // k * integral of phi(z) (Phi(z) - Phi(z - w))^(k - 1) dz on finer nodes
+  // than RangeCdf's: the integrand of many means is narrow.
+  struct FineNodes {
+    static constexpr int kPanels = 12;
+    static constexpr double kEdge = 8.5;
+    static constexpr int kCount = kPanels * kNodes;
+    double Z[kCount], WeightedPhi[kCount], Cdf[kCount];
+    FineNodes() {
+      const GaussLegendre& g = Rule();
+      const double width = 2 * kEdge / kPanels, half = width / 2;
+      const double norm = 1 / std::sqrt(2 * kPi);
+      int n = 0;
+      for (int p = 0; p < kPanels; ++p) {
+        const double mid = -kEdge + (p + 0.5) * width;
+        for (int i = 0; i < kNodes; ++i, ++n) {
+          Z[n] = mid + half * g.X[i];
+          WeightedPhi[n] = g.W[i] * half * norm * std::exp(-Z[n] * Z[n] / 2);
+          Cdf[n] = Phi(Z[n]);
+        }
+      }
+    }
+  };
+
+  double FineRangeCdf(double w) const {
+    static const FineNodes nodes;
+    double sum = 0;
+    for (int n = 0; n < FineNodes::kCount; ++n) {
+      const double inside = nodes.Cdf[n] - Phi(nodes.Z[n] - w);
+      if (inside > 0) sum += nodes.WeightedPhi[n] * std::pow(inside, k_ - 1);
+    }
+    const double cdf = k_ * sum;
+    return cdf > 1 ? 1 : cdf;
+  }
+
+  int k_ = 0;
+  int panels_ = 0;
+  std::vector<double> coeffs_;
+};
+
+const RangeCdfSeries& SeriesFor(int k) {
+  // A run asks for one k over and over: keep the few latest.
+  thread_local std::vector<std::unique_ptr<RangeCdfSeries>> cache;
+  for (const auto& s : cache)
+    if (s->K() == k) return *s;
+  if (cache.size() >= 8) cache.erase(cache.begin());
+  cache.push_back(std::make_unique<RangeCdfSeries>(k));
+  return *cache.back();
+}
+
+}  // namespace
+
+double StudentizedRangeUpperTail(double q, int k, int df) {
+  if (q <= 0) return 1;
+  if (df <= 0) return 1 - RangeCdf(q, k);
+  return UpperTailAt(q, k, df, df > 1000000, 1.0, [k](double w) { return RangeCdf(w, k); });
+}
+
+double StudentizedRangeUpperTailFractional(double q, int k, double df) {
+  if (k < 2 || std::isnan(q) || std::isnan(df)) return kOutOfRange;
+  if (q <= 0) return 1;
+  const RangeCdfSeries& series = SeriesFor(k);
+  if (df <= 0 || std::isinf(df)) {
+    const double tail = 1 - series(q);
+    return tail < 0 ? 0 : tail;
+  }
+  // The density of u = ln s is about 1 / sqrt(2 df) wide: panels of four
+  // such widths keep the integral to 1e-12 where one unit would leave 1e-7.
+  return UpperTailAt(q, k, df, df > 1000000, std::min(1.0, 4 / std::sqrt(2 * df)), series);
+}
+
+double StudentizedRangeTable(double alpha, int k, int df) {
+  const int col = TableColumn(k);
+  if (col < 0) return kOutOfRange;
+  if (alpha == 0.05) return kQ5[TableRow(df)][col];
+  if (alpha == 0.01) return kQ1[TableRow(df)][col];
+  return kOutOfRange;
 }
 
 namespace {

@@ -14,6 +14,9 @@ double StudentizedRangeTable(double alpha, int k, int df);
 // independent standard deviation with df degrees of freedom (df of 0 or less
 // stands for infinity), by numerical integration.
 double StudentizedRangeUpperTail(double q, int k, int df);
+// The same at any df from 1 up, whole or fractional (Welch's), to about 1e-8;
+// infinity (or 0 or less) stands for the normal. -999 for k below 2.
+double StudentizedRangeUpperTailFractional(double q, int k, double df);
 // The q with StudentizedRangeUpperTail(q, k, df) = alpha; -999 unless
 // k >= 2 and 0 < alpha < 1.
 double StudentizedRangeUpperPoint(double alpha, int k, int df);

@@ -1,0 +1,91 @@
+// The adjusted comparisons at the sizes a sheet allows, from the groups'
+// numbers to the written section: Dunnett with 9 treatments at 20 df (all
+// sizes different, so no two correlations share a factor), Games-Howell after
+// Welch's test over 30 groups (435 pairs, each at its own fractional df),
+// Steel-Dwass over 30 groups and Steel with 29 treatments.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "model/ResultText.h"
+#include "stats/AdjustedComparison.h"
+#include "stats/RankComparison.h"
+#include "stats/StudentizedRange.h"
+
+namespace dalvora {
+namespace {
+
+std::vector<GroupValues> ManyGroups(int count, int size) {
+  std::vector<GroupValues> groups;
+  for (int c = 0; c < count; ++c) {
+    GroupValues g{c + 1, "", {}};
+    // Spreads that differ from group to group, and a few ties.
+    for (int i = 0; i < size; ++i) g.Values.push_back(c * 0.4 + std::round((i % 7) * (1 + c % 5) * 10) / 10);
+    groups.push_back(g);
+  }
+  return groups;
+}
+
+void BM_Dunnett9TreatmentsDf20(benchmark::State& state) {
+  // A control of 4 and treatments of 3 to 11 values: nine different
+  // correlations, the slowest case.
+  std::vector<MeanOf> groups = {{1, 10, 4}};
+  for (int i = 1; i < 10; ++i) groups.push_back({i + 1, 10 + 0.7 * i * (i % 3), 2 + i});
+  for (auto _ : state) {
+    ResultText out;
+    WriteDunnett(out, CompareDunnett(groups, 0, 20, 2.5));
+    benchmark::DoNotOptimize(out.Length());
+  }
+}
+BENCHMARK(BM_Dunnett9TreatmentsDf20)->Unit(benchmark::kMillisecond);
+
+void BM_GamesHowell30Groups(benchmark::State& state) {
+  const std::vector<GroupValues> groups = ManyGroups(30, 10);
+  for (auto _ : state) {
+    std::vector<GroupSummary> summaries;
+    for (const GroupValues& g : groups) summaries.push_back(Summarize(g));
+    ResultText out;
+    const GamesHowellSection s = CompareGamesHowell(summaries);
+    if (s.Outcome != GamesHowellOutcome::Compared) state.SkipWithError("no pairs compared");
+    WriteGamesHowell(out, s);
+    benchmark::DoNotOptimize(out.Length());
+  }
+}
+BENCHMARK(BM_GamesHowell30Groups)->Unit(benchmark::kMillisecond);
+
+// The studentized range's series for a number of means it has not met yet:
+// what the first Games-Howell section of a run adds. Nine k in turn, one
+// more than the cache keeps, so every call builds.
+void BM_RangeSeriesFirstUse(benchmark::State& state) {
+  int k = 22;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(StudentizedRangeUpperTailFractional(4.0, k, 17.5));
+    k = k == 30 ? 22 : k + 1;
+  }
+}
+BENCHMARK(BM_RangeSeriesFirstUse)->Unit(benchmark::kMillisecond);
+
+void BM_SteelDwass30Groups(benchmark::State& state) {
+  const std::vector<GroupValues> groups = ManyGroups(30, 50);
+  for (auto _ : state) {
+    ResultText out;
+    WriteSteelDwass(out, ComputeSteelDwass(groups));
+    benchmark::DoNotOptimize(out.Length());
+  }
+}
+BENCHMARK(BM_SteelDwass30Groups)->Unit(benchmark::kMillisecond);
+
+void BM_Steel29Treatments(benchmark::State& state) {
+  std::vector<GroupValues> groups = ManyGroups(30, 50);
+  for (int c = 0; c < 30; ++c) groups[c].Values.resize(20 + c);  // every size different
+  for (auto _ : state) {
+    ResultText out;
+    WriteSteel(out, ComputeSteel(groups, 3));
+    benchmark::DoNotOptimize(out.Length());
+  }
+}
+BENCHMARK(BM_Steel29Treatments)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace dalvora
