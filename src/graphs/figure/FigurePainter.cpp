@@ -40,12 +40,23 @@ QFont FigureFont(const FigureSettings& settings, double dpi) {
 FigurePainter::FigurePainter(const FigurePlan& plan, const FigureSettings& settings, QSizeF size, double dpi)
     : plan_(plan), settings_(settings), size_(size), dpi_(dpi) {}
 
+namespace {
+
+// A position far outside the figure (or none, for a plan whose range has no
+// width) is held to a finite one: no inf or nan reaches a file.
+double Held(double position) {
+  if (std::isnan(position)) return 0.0;
+  return std::clamp(position, -1e6, 1e6);
+}
+
+}  // namespace
+
 double FigurePainter::MapX(double x, const QRectF& plot) const {
-  return plot.left() + (x - plan_.X.Lo) / (plan_.X.Hi - plan_.X.Lo) * plot.width();
+  return Held(plot.left() + (x / 2 - plan_.X.Lo / 2) / (plan_.X.Hi / 2 - plan_.X.Lo / 2) * plot.width());
 }
 
 double FigurePainter::MapY(double y, const QRectF& plot) const {
-  return plot.bottom() - (y - plan_.Y.Lo) / (plan_.Y.Hi - plan_.Y.Lo) * plot.height();
+  return Held(plot.bottom() - (y / 2 - plan_.Y.Lo / 2) / (plan_.Y.Hi / 2 - plan_.Y.Lo / 2) * plot.height());
 }
 
 double FigurePainter::LegendWidth(QPainter& painter) const {

@@ -63,6 +63,13 @@ struct FigurePlan {
 // whose check fails gets its message and, as in the view, is not drawn again.
 FigurePlan PlanFigure(Workbook& wb, int command, const FigureSettings& settings);
 
+// A label, name or equation with a control character (or U+FFFE, U+FFFF)
+// makes an SVG that is not XML: each is drawn as a space, and the plan says so.
+inline constexpr const char* kControlCharactersMessage =
+    "図の文字にある制御文字は空白にして描きました。";
+// That rule for one UTF-8 text; true when it changed it.
+bool MakeDrawable(std::string& text);
+
 // The graph command whose figure the view shows; 0 for a view without one.
 int FigureCommandOfView(const Workbook& wb);
 
