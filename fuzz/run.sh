@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=${DALVORA_FUZZ_BUILD_DIR:-build-fuzz}
 workers=${FUZZ_WORKERS:-1}
-targets=(${FUZZ_TARGETS:-datafile textimport paste cp932 analyses report})
-declare -A max_len=([datafile]=20000 [textimport]=8192 [paste]=8192 [cp932]=4096 [analyses]=20000 [report]=10000)
+targets=(${FUZZ_TARGETS:-datafile textimport paste cp932 analyses report figure})
+declare -A max_len=([datafile]=20000 [textimport]=8192 [paste]=8192 [cp932]=4096 [analyses]=20000 [report]=10000 [figure]=20000)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDALVORA_BUILD_FUZZ=ON -DDALVORA_BUILD_UI=OFF -DDALVORA_BUILD_TESTS=OFF -DDALVORA_BUILD_BENCH=OFF >/dev/null

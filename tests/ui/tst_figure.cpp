@@ -14,6 +14,7 @@
 #include <cmath>
 #include <optional>
 
+#include "../../fuzz/FuzzFigure.h"
 #include "ScriptedHost.h"
 #include "Sheet.h"
 #include "UiTestSupport.h"
@@ -24,6 +25,7 @@
 #include "graphs/layout/ScatterLayout.h"
 #include "model/Cp932.h"
 #include "model/Numbers.h"
+#include "stats/ColumnChecks.h"
 
 using namespace dalvora;
 
@@ -145,11 +147,18 @@ struct Frame {
   std::vector<SvgText> XNumbers;
 };
 
+// A tick number as written, with the typographic minus.
+double NumberOf(const QString& text, bool* ok = nullptr) {
+  QString ascii = text;
+  ascii.replace(QChar(0x2212), QLatin1Char('-'));
+  return ascii.toDouble(ok);
+}
+
 void Fit(Scale& s) {
   double n = 0, sv = 0, sp = 0, svv = 0, svp = 0;
   for (const auto& [pos, text] : s.Numbered) {
     bool ok = false;
-    const double v = text.toDouble(&ok);
+    const double v = NumberOf(text, &ok);
     if (!ok) return;
     n += 1;
     sv += v;
@@ -160,7 +169,7 @@ void Fit(Scale& s) {
   if (n < 2) return;
   s.A = (n * svp - sv * sp) / (n * svv - sv * sv);
   s.B = (sp - s.A * sv) / n;
-  for (const auto& [pos, text] : s.Numbered) s.Worst = std::max(s.Worst, std::fabs(s.At(text.toDouble()) - pos));
+  for (const auto& [pos, text] : s.Numbered) s.Worst = std::max(s.Worst, std::fabs(s.At(NumberOf(text)) - pos));
 }
 
 std::optional<Frame> ReadFrame(const Svg& svg) {
@@ -227,7 +236,7 @@ std::optional<Frame> ReadFrame(const Svg& svg) {
 void CheckRoundNumbers(const Scale& s, double lo, double hi, const char* axis) {
   QVERIFY2(s.Numbered.size() == s.Ticks.size() && s.Ticks.size() >= 2, axis);
   std::vector<double> v;
-  for (const auto& [pos, text] : s.Numbered) v.push_back(text.toDouble());
+  for (const auto& [pos, text] : s.Numbered) v.push_back(NumberOf(text));
   std::sort(v.begin(), v.end());
   const double step = v[1] - v[0];
   const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
@@ -288,6 +297,10 @@ class FigureTest : public QObject {
   void pdf_opens_and_png_has_the_asked_pixels();
   void messages_of_the_view_refuse_the_figure();
   void columns_without_labels_are_titled_x_and_y();
+  void hostile_data_give_sound_files_in_every_format_data();
+  void hostile_data_give_sound_files_in_every_format();
+  void negative_numbers_have_the_typographic_minus_in_every_format();
+  void fuzz_corpora_replay();
 };
 
 void FigureTest::scatter_marks_and_curve_read_back_through_the_ticks_data() {
@@ -561,6 +574,115 @@ void FigureTest::columns_without_labels_are_titled_x_and_y() {
   QCOMPARE(frame->YTitle, QStringLiteral("Ｙ"));
   // Japanese text is set in the face asked for.
   for (const SvgText& t : svg.Texts) QCOMPARE(t.Family, QStringLiteral("IPAPMincho"));
+}
+
+void FigureTest::hostile_data_give_sound_files_in_every_format_data() {
+  QTest::addColumn<int>("command");
+  QTest::addColumn<QStringList>("x");
+  QTest::addColumn<QStringList>("y");
+  QTest::addColumn<QString>("message");
+  const QString ok;
+  QTest::newRow("16 digits one apart") << 103 << QStringList{"2000000000000001", "2000000000000002", "2000000000000001"}
+                                       << QStringList{"1", "2", "3"} << ok;
+  QTest::newRow("an ulp above 1, a line")
+      << 103 << QStringList{"1", "1.0000000000000002", "1"} << QStringList{"1", "1.0000000000000002", "2"} << ok;
+  QTest::newRow("a denormal") << 103 << QStringList{"5e-324", "5e-324", "5e-324"} << QStringList{"1", "2", "3"} << ok;
+  QTest::newRow("plus and minus 1e300") << 103 << QStringList{"1e300", "-1e300", "0"} << QStringList{"1e300", "-1e300", "1"}
+                                        << ok;
+  QTest::newRow("an infinity") << 103 << QStringList{"1e999", "1", "2"} << QStringList{"1", "2", "3"}
+                               << QString::fromUtf8(kValueTooLarge);
+  QTest::newRow("a histogram ulps apart") << 127 << QStringList{"2000000000000002", "2000000000000001", "2000000000000001", "2000000000000001"}
+                                          << QStringList{} << ok;
+  QTest::newRow("a histogram of denormals") << 127 << QStringList{"0", "5e-324", "5e-324", "1e-323"} << QStringList{} << ok;
+  QTest::newRow("group means an ulp apart")
+      << 128 << QStringList{"1", "1", "1"} << QStringList{"1.0000000000000002", "1.0000000000000002", "1.0000000000000002"}
+      << ok;
+}
+
+// Each ends (the old scales counted forever or until memory ran out), and
+// each file is whole: XML with no inf or nan, a PDF, a PNG of its size.
+void FigureTest::hostile_data_give_sound_files_in_every_format() {
+  QFETCH(int, command);
+  QFETCH(QStringList, x);
+  QFETCH(QStringList, y);
+  QFETCH(QString, message);
+  std::vector<std::string> xs{"X\x01"}, ys{"Y"};  // the label's control character too
+  for (const QString& v : x) xs.push_back(v.toStdString());
+  for (const QString& v : y) ys.push_back(v.toStdString());
+  auto wb = y.isEmpty() ? test::Sheet({xs}) : test::Sheet({xs, ys});
+  test::ScriptedHost host;
+  wb->SetCurrentCell(1, 1);
+  if (command == 127) HistogramCommand(*wb, host);
+  if (command == 128) GroupGraphCommand(*wb, host, 0);
+  wb->Graphs.SetCurveType(0);
+  const FigurePlan plan = PlanFigure(*wb, command, FigureSettings{});
+  if (!message.isEmpty()) {
+    QVERIFY(!plan.Ok);
+    QCOMPARE(QString::fromStdString(plan.Message), message);
+    return;
+  }
+  QVERIFY(plan.Ok);
+  QVERIFY(fuzz::PlanIsSound(plan));
+  QCOMPARE(QString::fromStdString(plan.Message), QString::fromUtf8(kControlCharactersMessage));
+  const QByteArray svg = FigureBytes(plan, FigureSettings{}, FigureFormat::Svg);
+  QVERIFY(fuzz::SvgIsSound(svg));
+  QVERIFY(ReadSvg(svg).Error.isEmpty());
+  QVERIFY(FigureBytes(plan, FigureSettings{}, FigureFormat::Pdf).startsWith("%PDF-"));
+  FigureSettings small;
+  small.Dpi = 60;
+  QCOMPARE(QImage::fromData(FigureBytes(plan, small, FigureFormat::Png), "PNG").size(), FigurePixelSize(small));
+  CheckRenders(svg);
+}
+
+void FigureTest::negative_numbers_have_the_typographic_minus_in_every_format() {
+  auto wb = test::XYSheet({-3, -1, 2}, {-5, 1, 4});
+  const FigurePlan plan = PlanFigure(*wb, 103, FigureSettings{});
+  QVERIFY(plan.Ok);
+  const QString minus(QChar(0x2212));
+  const Svg svg = ReadSvg(FigureBytes(plan, FigureSettings{}, FigureFormat::Svg));
+  int negative = 0;
+  for (const SvgText& t : svg.Texts) {
+    QVERIFY2(!t.Text.contains(QLatin1Char('-')), qPrintable(t.Text));
+    negative += t.Text.startsWith(minus) ? 1 : 0;
+  }
+  QVERIFY(negative >= 4);  // below zero on both axes
+
+  // The PNG draws the same texts: with hyphens it would be another picture.
+  FigurePlan hyphens = plan;
+  for (FigureAxis* axis : {&hyphens.X, &hyphens.Y})
+    for (std::string& t : axis->TickTexts) t = QString::fromStdString(t).replace(minus, QStringLiteral("-")).toStdString();
+  FigureSettings small;
+  small.Dpi = 100;
+  QVERIFY(FigureBytes(plan, small, FigureFormat::Png) != FigureBytes(hyphens, small, FigureFormat::Png));
+
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("f.pdf"));
+  QVERIFY(WriteFigure(plan, FigureSettings{}, pdf, FigureFormat::Pdf, nullptr));
+  QProcess p;
+  p.start(pdftotext, {pdf, QStringLiteral("-")});
+  QVERIFY(p.waitForFinished(20000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  QVERIFY2(text.contains(minus + QStringLiteral("2")) && !text.contains(QStringLiteral("-2")), qPrintable(text));
+}
+
+// Every seed of the figure fuzzer and every input it ever failed on.
+void FigureTest::fuzz_corpora_replay() {
+  int files = 0;
+  for (const char* kind : {"corpus", "regressions"}) {
+    const QDir dir(QStringLiteral(DALVORA_SOURCE_DIR "/fuzz/%1/figure").arg(QLatin1String(kind)));
+    QVERIFY(dir.exists());
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files)) {
+      QFile file(f.filePath());
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      const QByteArray bytes = file.readAll();
+      QVERIFY2(fuzz::FuzzFigure(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))),
+               qPrintable(f.fileName()));
+      ++files;
+    }
+  }
+  QVERIFY(files > 0);
 }
 
 QTEST_MAIN(FigureTest)
