@@ -26,7 +26,7 @@ for t in "${targets[@]}"; do
   parallel=()
   [ "$workers" -gt 1 ] && parallel=(-jobs="$workers" -workers="$workers")
   # New inputs go to the first folder; the repository's corpora are only read.
-  (cd "$run" && exec "$root/$build/fuzz/fuzz_$t" -max_total_time="$seconds" -malloc_limit_mb=64 \
+  (cd "$run" && LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp:print_suppressions=0" exec "$root/$build/fuzz/fuzz_$t" -max_total_time="$seconds" -malloc_limit_mb=64 \
      -rss_limit_mb=2048 -max_len="${max_len[$t]}" -timeout=10 -print_final_stats=1 "${parallel[@]}" \
      -artifact_prefix="$run/artifacts/" \
      "$run/corpus" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t") >"$run/run.log" 2>&1 &

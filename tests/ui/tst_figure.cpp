@@ -301,6 +301,7 @@ class FigureTest : public QObject {
   void hostile_data_give_sound_files_in_every_format();
   void negative_numbers_have_the_typographic_minus_in_every_format();
   void fuzz_corpora_replay();
+  void every_size_and_text_size_lays_out_without_overlap();
 };
 
 void FigureTest::scatter_marks_and_curve_read_back_through_the_ticks_data() {
@@ -683,6 +684,127 @@ void FigureTest::fuzz_corpora_replay() {
     }
   }
   QVERIFY(files > 0);
+}
+
+namespace {
+
+// The ink box of a text: from its ascent to its descent along its advance.
+QRectF BoxOf(const SvgText& t) {
+  QFont font(t.Family);
+  font.setPixelSize(qRound(t.PixelSize));
+  const QFontMetricsF fm(font);
+  return t.Transform.mapRect(QRectF(t.Local.x(), t.Local.y() - fm.ascent(), t.Width(), fm.ascent() + fm.descent()));
+}
+
+std::unique_ptr<Workbook> SizeTableSheet(int command) {
+  auto wb = test::Sheet({{"身長（cm）", "-1.6", "0.52", "2.64", "1.1", "-0.4", "2.0", "0.9", "1.7"},
+                         {"体重（kg）", "4.81", "4.17", "4.41", "3.59", "5.2", "4.4", "3.9", "4.6"},
+                         {"処理2", "6.31", "5.12", "5.54", "5.50"},
+                         {"", "3.2", "3.6", "4.0"},
+                         {"", "7.1", "6.8", "7.7"},
+                         {"", "5.0", "5.5", "5.2"}});
+  test::ScriptedHost host;
+  switch (command) {
+    case 103: wb->Graphs.SetCurveType(0); break;
+    case 127:
+      wb->SetCurrentCell(1, 1);
+      HistogramCommand(*wb, host);
+      break;
+    case 126: wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1; break;
+    case 129:
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j) wb->TwoFactorGrid[i][j] = 1 + i + 3 * j;
+      std::snprintf(wb->FactorANames[0], Workbook::kNameSize, "%s", Sj("水").c_str());
+      std::snprintf(wb->FactorANames[1], Workbook::kNameSize, "%s", Sj("オレンジジュース").c_str());
+      std::snprintf(wb->FactorANames[2], Workbook::kNameSize, "%s", Sj("アスコルビン酸").c_str());
+      std::snprintf(wb->FactorBNames[0], Workbook::kNameSize, "%s", Sj("低用量").c_str());
+      std::snprintf(wb->FactorBNames[1], Workbook::kNameSize, "%s", Sj("高用量").c_str());
+      break;
+    default: break;
+  }
+  return wb;
+}
+
+}  // namespace
+
+// Each figure at sizes from 40 x 30 to 300 x 200 mm and text from 6 to 24
+// pt: either refused with its reason, or every text inside the figure and
+// clear of every other, every group name and title written, and the
+// equation box inside the figure, clear of the texts and hiding at most half
+// the points.
+void FigureTest::every_size_and_text_size_lays_out_without_overlap() {
+  const QSizeF sizes[] = {{40, 30}, {60, 45}, {80, 60}, {100, 75}, {160, 120}, {300, 200}};
+  int drawn = 0;
+  QStringList problems;
+  auto check = [&](bool ok, const QString& what) {
+    if (!ok) problems << what;
+    return ok;
+  };
+  for (const int command : {103, 127, 128, 126, 129}) {
+    auto wb = SizeTableSheet(command);
+    for (const QSizeF mm : sizes) {
+      for (const double pt : {6.0, 10.0, 14.0, 20.0, 24.0}) {
+        const QString where = QStringLiteral("%1 at %2 x %3 mm, %4 pt").arg(command).arg(mm.width()).arg(mm.height()).arg(pt);
+        FigureSettings s;
+        s.WidthMm = mm.width();
+        s.HeightMm = mm.height();
+        s.FontPt = pt;
+        const FigurePlan plan = PlanFigure(*wb, command, s);
+        const std::string refusal = FigureSettingsRefusal(s);
+        if (!refusal.empty()) {
+          check(!plan.Ok && plan.Message == refusal, where);
+          continue;
+        }
+        if (!check(plan.Ok, where + QString::fromStdString(plan.Message))) continue;
+        ++drawn;
+        if ((mm == QSizeF(80, 60) && pt == 10.0) || (mm == QSizeF(40, 30) && pt == 6.0) || (mm == QSizeF(60, 45) && pt == 20.0)) {
+          FigureSettings look = s;
+          look.Dpi = 200;
+          WriteFigure(plan, look, uitest::OutputPath(QStringLiteral("figure-%1-%2x%3-%4pt.png").arg(command).arg(mm.width()).arg(mm.height()).arg(pt)),
+                      FigureFormat::Png, nullptr);
+        }
+        const Svg svg = ReadSvg(FigureBytes(plan, s, FigureFormat::Svg));
+        const QRectF figure(0, 0, s.WidthMm * kVectorDpi / 25.4, s.HeightMm * kVectorDpi / 25.4);
+        std::vector<QRectF> boxes;
+        QString all;
+        for (const SvgText& t : svg.Texts) {
+          const QRectF box = BoxOf(t);
+          check(figure.adjusted(-1, -1, 1, 1).contains(box), (where + QStringLiteral(": «%1» cut").arg(t.Text)));
+          for (size_t i = 0; i < boxes.size(); ++i) {
+            const QRectF both = boxes[i].adjusted(0.5, 0.5, -0.5, -0.5).intersected(box.adjusted(0.5, 0.5, -0.5, -0.5));
+            check(both.isEmpty(), (where + QStringLiteral(": «%1» over «%2»").arg(t.Text, svg.Texts[i].Text)));
+          }
+          boxes.push_back(box);
+          all += t.Text;
+        }
+        for (const std::string& name : plan.X.TickTexts)
+          if (plan.Kind == FigureKind::Groups)
+            check(all.contains(QString::fromStdString(name)), (where + QStringLiteral(": no ") + QString::fromStdString(name)));
+        for (const FigureSeries& series : plan.Series)
+          check(all.contains(QString::fromStdString(series.Name)), (where));
+        check(all.contains(QString::fromStdString(plan.X.Title)) && all.contains(QString::fromStdString(plan.Y.Title)),
+                 (where + QStringLiteral(": a title is missing")));
+        if (plan.Box.empty()) continue;
+        // The box is the rectangle round the equation's first line.
+        const SvgText* first = nullptr;
+        for (const SvgText& t : svg.Texts)
+          if (t.Text == QString::fromStdString(plan.Box[0])) first = &t;
+        if (!check(first, where)) continue;
+        const QRectF* frame = nullptr;
+        for (const QRectF& r : svg.Rects)
+          if (r.contains(first->At)) frame = &r;
+        if (!check(frame && figure.adjusted(-1, -1, 1, 1).contains(*frame), where + QStringLiteral(": the box"))) continue;
+        for (size_t i = 0; i < boxes.size(); ++i)
+          if (!frame->contains(boxes[i]))
+            check(frame->intersected(boxes[i]).isEmpty(), (where + QStringLiteral(": the box over «%1»").arg(svg.Texts[i].Text)));
+        int hidden = 0;
+        for (const SvgMark& m : svg.Marks) hidden += frame->contains(m.Centre) ? 1 : 0;
+        check(hidden * 2 <= static_cast<int>(svg.Marks.size()), (where + QStringLiteral(": the box hides the points")));
+      }
+    }
+  }
+  QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems, first: %2").arg(problems.size()).arg(problems.mid(0, 400).join(QLatin1Char('\n')))));
+  QVERIFY(drawn > 100);  // most of the table is drawn, not refused
 }
 
 QTEST_MAIN(FigureTest)

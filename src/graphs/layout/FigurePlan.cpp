@@ -331,8 +331,34 @@ bool MakeDrawable(std::string& text) {
   return changed;
 }
 
+// The shorter side of a figure holds the plot, the numbers and titles of
+// its scales and an equation box under it when text is at most this many
+// ems of it: beyond that the texts leave the plot no room, or run into each
+// other, whatever the layout does.
+constexpr double kEmsOfShorterSide = 6.2;
+
+std::string FigureSettingsRefusal(const FigureSettings& s) {
+  const double shorter = std::min(s.WidthMm, s.HeightMm);
+  const double emMm = s.FontPt * 25.4 / 72.0;
+  if (!(shorter >= kSmallestSideMm) || !(s.FontPt > 0.0))
+    return Format("図の幅と高さは%gmm以上にしてください。", kSmallestSideMm);
+  if (shorter / emMm >= kEmsOfShorterSide) return {};
+  const double largest = std::floor(shorter / kEmsOfShorterSide * 72.0 / 25.4 * 10.0) / 10.0;
+  return Format("図の大きさに比べて文字が大きすぎます。幅%gmm、高さ%gmmの図では、文字の大きさを%.1fポイントまでにしてください。",
+                s.WidthMm, s.HeightMm, largest);
+}
+
 FigurePlan PlanFigure(Workbook& wb, int command, const FigureSettings& settings) {
   FigurePlan p = PlanKind(wb, command, settings);
+  if (p.Ok) {
+    const std::string refusal = FigureSettingsRefusal(settings);
+    if (!refusal.empty()) {
+      FigurePlan refused;
+      refused.Kind = p.Kind;
+      refused.Message = refusal;
+      return refused;
+    }
+  }
   bool changed = false;
   ForEachText(p, [&](std::string& t) { changed = MakeDrawable(t) || changed; });
   if (changed && p.Ok) {
