@@ -10,3 +10,5 @@ examples="$here/../examples"
 
 "$batch" --figure 103 --curve 0 --dpi 150 --out "$here/figure-scatter.png" "$examples/sleep.dlv"
 "$batch" --figure 129 --dpi 150 --out "$here/figure-groups.png" "$examples/toothgrowth.dlv"
+# The same at a journal's single column, 80 x 60 mm.
+"$batch" --figure 129 --size 80,60 --dpi 300 --out "$here/figure-groups-80x60.png" "$examples/toothgrowth.dlv"

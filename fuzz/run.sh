@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=${DALVORA_FUZZ_BUILD_DIR:-build-fuzz}
 workers=${FUZZ_WORKERS:-1}
-targets=(${FUZZ_TARGETS:-datafile textimport paste cp932 analyses report})
-declare -A max_len=([datafile]=20000 [textimport]=8192 [paste]=8192 [cp932]=4096 [analyses]=20000 [report]=10000)
+targets=(${FUZZ_TARGETS:-datafile textimport paste cp932 analyses report figure})
+declare -A max_len=([datafile]=20000 [textimport]=8192 [paste]=8192 [cp932]=4096 [analyses]=20000 [report]=10000 [figure]=20000)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDALVORA_BUILD_FUZZ=ON -DDALVORA_BUILD_UI=OFF -DDALVORA_BUILD_TESTS=OFF -DDALVORA_BUILD_BENCH=OFF >/dev/null
@@ -26,7 +26,7 @@ for t in "${targets[@]}"; do
   parallel=()
   [ "$workers" -gt 1 ] && parallel=(-jobs="$workers" -workers="$workers")
   # New inputs go to the first folder; the repository's corpora are only read.
-  (cd "$run" && exec "$root/$build/fuzz/fuzz_$t" -max_total_time="$seconds" -malloc_limit_mb=64 \
+  (cd "$run" && LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp:print_suppressions=0" exec "$root/$build/fuzz/fuzz_$t" -max_total_time="$seconds" -malloc_limit_mb=64 \
      -rss_limit_mb=2048 -max_len="${max_len[$t]}" -timeout=10 -print_final_stats=1 "${parallel[@]}" \
      -artifact_prefix="$run/artifacts/" \
      "$run/corpus" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t") >"$run/run.log" 2>&1 &

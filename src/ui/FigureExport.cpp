@@ -89,7 +89,16 @@ void SaveFigureCommand(QWidget* parent, Workbook& wb, Host& host) {
     return;
   const FigureFormat format = *FigureFormatOf(path);
   FigureDialog options(parent, Kept(), format == FigureFormat::Png);
-  if (options.exec() != QDialog::Accepted) return;
+  // Text too large for the size is refused with its reason, and the dialog
+  // comes back with the choices as they were made.
+  for (;;) {
+    if (options.exec() != QDialog::Accepted) return;
+    FigureSettings chosen = Kept();
+    options.Store(chosen);
+    const std::string refusal = FigureSettingsRefusal(chosen);
+    if (refusal.empty()) break;
+    host.Tell(refusal);
+  }
   options.Store(Kept());
   LastFormat() = format;
 

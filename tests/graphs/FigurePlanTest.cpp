@@ -55,6 +55,163 @@ TEST(AxisTicks, NumbersAndDecimals) {
   EXPECT_EQ(DecimalsFor({0.0, 1.0 / 3, 2.0 / 3}), 4);
 }
 
+// Ranges no scale can be made of as they are: ulps apart, denormal, at the
+// ends of the doubles, one value, not finite. Each ends with a few ticks in
+// order, distinct and finite, and short numbers that tell them apart.
+TEST(AxisTicks, HostileRangesEndWithFewDistinctShortTicks) {
+  const double big = 9007199254740992.0;  // 2^53
+  struct Case {
+    const char* name;
+    double lo, hi;
+  } cases[] = {
+      {"ulp apart at 1", 1.0, std::nextafter(1.0, 2.0)},
+      {"ulp apart at 1e15", 1e15, std::nextafter(1e15, 2e15)},
+      {"one apart at 2e15", 2000000000000001.0, 2000000000000002.0},
+      {"ulp apart at 2^53", big, std::nextafter(big, 2 * big)},
+      {"ulp apart at 1e300", 1e300, std::nextafter(1e300, 2e300)},
+      {"ulp apart at -1e300", std::nextafter(-1e300, -2e300), -1e300},
+      {"the smallest denormal", 5e-324, 5e-324},
+      {"zero to a denormal", 0.0, 5e-324},
+      {"denormals apart", 5e-324, 1e-320},
+      {"tiny but normal", 1e-300, 2e-300},
+      {"one value", 7.25, 7.25},
+      {"all zero", 0.0, 0.0},
+      {"plus and minus 1e300", -1e300, 1e300},
+      {"the ends of the doubles", -1.7976931348623157e308, 1.7976931348623157e308},
+      {"infinite", -INFINITY, INFINITY},
+      {"not a number", NAN, NAN},
+  };
+  for (const Case& c : cases) {
+    for (const int asked : {0, 2, 6, 11, 1000}) {
+      SCOPED_TRACE(std::string(c.name) + ", ticks asked " + std::to_string(asked));
+      const AxisTicks t = RoundTicks(c.lo, c.hi, asked);
+      ASSERT_GE(t.Values.size(), 2u);
+      EXPECT_LE(static_cast<int>(t.Values.size()), std::max(asked, 3));
+      EXPECT_LE(static_cast<int>(t.Values.size()), kMostTicks);
+      for (size_t i = 0; i < t.Values.size(); ++i) {
+        EXPECT_TRUE(std::isfinite(t.Values[i]));
+        if (i > 0) {
+          EXPECT_GT(t.Values[i], t.Values[i - 1]);
+        }
+      }
+      if (std::isfinite(c.lo) && std::isfinite(c.hi) && std::fabs(c.lo) <= 1e300 && std::fabs(c.hi) <= 1e300) {
+        EXPECT_LE(t.Values.front(), c.lo);
+        EXPECT_GE(t.Values.back(), c.hi);
+      }
+      const std::vector<std::string> numbers = TickNumbers(t.Values, t.Decimals);
+      ASSERT_EQ(numbers.size(), t.Values.size());
+      for (size_t i = 0; i < numbers.size(); ++i) {
+        EXPECT_LE(numbers[i].size(), kLongestTickNumber) << numbers[i];
+        EXPECT_EQ(numbers[i].find_first_of("infa"), std::string::npos) << numbers[i];
+        if (i > 0) {
+          EXPECT_NE(numbers[i], numbers[i - 1]);
+        }
+      }
+    }
+  }
+}
+
+TEST(AxisTicks, LongNumbersTakeAPowerOfTen) {
+  const AxisTicks t = RoundTicks(-1e300, 1e300, 5);
+  EXPECT_EQ(TickNumbers(t.Values, t.Decimals), (std::vector<std::string>{"-1.0e+300", "-5.0e+299", "0.0e+00", "5.0e+299", "1.0e+300"}));
+  // Numbers that are short stay as they were.
+  EXPECT_EQ(TickNumbers({-1, 0, 1}, 0), (std::vector<std::string>{"-1", "0", "1"}));
+  EXPECT_EQ(TypographicMinus("-1.5e-3"), "\u22121.5e\u22123");
+}
+
+TEST(FigurePlan, DataNoScaleCouldSpanAreWidenedOrRefused) {
+  struct Case {
+    const char* name;
+    int command;
+    std::vector<std::string> x, y;
+    std::string message;  // empty: drawn
+  } cases[] = {
+      {"16 digits one apart", 103, {"2000000000000001", "2000000000000002", "2000000000000001"}, {"1", "2", "3"}, ""},
+      {"one ulp above 1", 103, {"1", "1.0000000000000002", "1"}, {"1", "1.0000000000000002", "1"}, ""},
+      {"a denormal", 103, {"5e-324", "5e-324", "5e-324"}, {"1", "2", "3"}, ""},
+      {"plus and minus 1e300", 103, {"1e300", "-1e300", "0"}, {"1e300", "-1e300", "1"}, ""},
+      {"an infinity", 103, {"1e999", "1", "2"}, {"1", "2", "3"}, "値が大きすぎるデータがあります。計算できません。"},
+      {"group means one ulp apart", 128, {"1", "1", "1"}, {"1.0000000000000002", "1.0000000000000002", "1.0000000000000002"}, ""},
+      {"groups of 1e300", 128, {"1e300", "1", "2"}, {"1", "2", "3"}, "値が大きすぎるデータがあります。計算できません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> xs{"X"}, ys{"Y"};
+    xs.insert(xs.end(), c.x.begin(), c.x.end());
+    ys.insert(ys.end(), c.y.begin(), c.y.end());
+    auto wb = test::Sheet({xs, ys});
+    wb->Graphs.SetCurveType(0);
+    const FigurePlan p = PlanFigure(*wb, c.command, FigureSettings{});
+    EXPECT_EQ(p.Message, c.message);
+    EXPECT_EQ(p.Ok, c.message.empty());
+    if (!p.Ok) continue;
+    for (const FigureAxis* axis : {&p.X, &p.Y}) {
+      EXPECT_TRUE(std::isfinite(axis->Lo) && std::isfinite(axis->Hi) && axis->Hi > axis->Lo);
+      EXPECT_LE(axis->Ticks.size(), 12u);
+      for (const double v : axis->Ticks) EXPECT_TRUE(std::isfinite(v));
+      for (const std::string& text : axis->TickTexts) EXPECT_LE(text.size(), 20u) << text;
+    }
+    for (const FigurePoint& pt : p.Points) {
+      EXPECT_TRUE(pt.X >= p.X.Lo && pt.X <= p.X.Hi);
+      EXPECT_TRUE(pt.Y >= p.Y.Lo && pt.Y <= p.Y.Hi);
+    }
+  }
+}
+
+TEST(FigurePlan, HistogramOfValuesUlpsApartHasShortDistinctBoundaries) {
+  test::ScriptedHost host;
+  for (const char* v : {"2000000000000001", "1.0000000000000002", "5e-324"}) {
+    SCOPED_TRACE(v);
+    auto wb = test::Sheet({{"", "2000000000000002", v, v, v, v}});
+    if (std::string(v) != "2000000000000001") wb = test::Sheet({{"", "1", v, v, v, v}});
+    if (std::string(v) == "5e-324") wb = test::Sheet({{"", "0", v, v, v, v}});
+    wb->SetCurrentCell(1, 1);
+    HistogramCommand(*wb, host);
+    const FigurePlan p = PlanFigure(*wb, 127, FigureSettings{});
+    ASSERT_TRUE(p.Ok);
+    for (size_t i = 0; i < p.X.TickTexts.size(); ++i) {
+      EXPECT_LE(p.X.TickTexts[i].size(), 20u) << p.X.TickTexts[i];
+      if (i > 0) {
+        EXPECT_NE(p.X.TickTexts[i], p.X.TickTexts[i - 1]);
+      }
+    }
+  }
+}
+
+TEST(FigurePlan, GroupsRefuseWhatTheirAnalysesRefuse) {
+  auto wb = test::Sheet({{"A", "1", "2", "3"}, {"B"}, {"C", "4", "5", "6"}});
+  wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1;
+  const FigurePlan p = PlanFigure(*wb, 126, FigureSettings{});
+  EXPECT_FALSE(p.Ok);
+  EXPECT_EQ(p.Message, "第2列にデータがありません。");
+  test::SetCell(*wb, 2, 1, "1e200");
+  EXPECT_EQ(PlanFigure(*wb, 126, FigureSettings{}).Message, "値が大きすぎるデータがあります。計算できません。");
+}
+
+TEST(FigurePlan, ControlCharactersAreDrawnAsSpacesAndSaid) {
+  auto wb = test::XYSheet({1, 2, 3}, {2, 4, 5}, "a\x01" "b", "c\x7f");
+  wb->Graphs.SetCurveType(0);
+  const FigurePlan p = PlanFigure(*wb, 103, FigureSettings{});
+  ASSERT_TRUE(p.Ok);
+  EXPECT_EQ(p.X.Title, "a b");
+  EXPECT_EQ(p.Y.Title, "c ");
+  EXPECT_EQ(p.Message, kControlCharactersMessage);
+  std::string text = "x\tz\xEF\xBF\xBE";
+  EXPECT_TRUE(MakeDrawable(text));
+  EXPECT_EQ(text, "x z ");
+  text = "平均値";
+  EXPECT_FALSE(MakeDrawable(text));
+}
+
+TEST(FigurePlan, NegativeTickNumbersHaveTheTypographicMinus) {
+  auto wb = test::XYSheet({-3, -1, 2}, {-5, 1, 4});
+  wb->Graphs.SetCurveType(0);
+  const FigurePlan p = PlanFigure(*wb, 103, FigureSettings{});
+  ASSERT_TRUE(p.Ok);
+  EXPECT_EQ(p.X.TickTexts.front().rfind("\u2212", 0), 0u) << p.X.TickTexts.front();
+  for (const std::string& t : p.X.TickTexts) EXPECT_EQ(t.find('-'), std::string::npos) << t;
+}
+
 TEST(FigurePlan, HistogramKeepsItsBoundariesAndCountsFromTheCommand) {
   auto wb = test::Sheet({{"長さ", "1", "2", "3", "4"}});
   test::ScriptedHost host;

@@ -36,7 +36,7 @@ TEST(FuzzCorpora, Report) { Replay("report", fuzz::FuzzReport); }
 
 // The seeds must stay what their names say, or the fuzzers start from nothing.
 TEST(FuzzCorpora, DataFileSeedsAreValidFiles) {
-  for (const char* target : {"datafile", "analyses"}) {
+  for (const char* target : {"datafile", "analyses", "figure"}) {
     const fs::path dir = fs::path(DALVORA_SOURCE_DIR) / "fuzz/corpus" / target;
     for (const auto& e : fs::directory_iterator(dir)) {
       auto wb = std::make_unique<Workbook>();

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <optional>
 
+#include "../../fuzz/FuzzFigure.h"
 #include "ScriptedHost.h"
 #include "Sheet.h"
 #include "UiTestSupport.h"
@@ -24,6 +25,7 @@
 #include "graphs/layout/ScatterLayout.h"
 #include "model/Cp932.h"
 #include "model/Numbers.h"
+#include "stats/ColumnChecks.h"
 
 using namespace dalvora;
 
@@ -145,11 +147,18 @@ struct Frame {
   std::vector<SvgText> XNumbers;
 };
 
+// A tick number as written, with the typographic minus.
+double NumberOf(const QString& text, bool* ok = nullptr) {
+  QString ascii = text;
+  ascii.replace(QChar(0x2212), QLatin1Char('-'));
+  return ascii.toDouble(ok);
+}
+
 void Fit(Scale& s) {
   double n = 0, sv = 0, sp = 0, svv = 0, svp = 0;
   for (const auto& [pos, text] : s.Numbered) {
     bool ok = false;
-    const double v = text.toDouble(&ok);
+    const double v = NumberOf(text, &ok);
     if (!ok) return;
     n += 1;
     sv += v;
@@ -160,7 +169,7 @@ void Fit(Scale& s) {
   if (n < 2) return;
   s.A = (n * svp - sv * sp) / (n * svv - sv * sv);
   s.B = (sp - s.A * sv) / n;
-  for (const auto& [pos, text] : s.Numbered) s.Worst = std::max(s.Worst, std::fabs(s.At(text.toDouble()) - pos));
+  for (const auto& [pos, text] : s.Numbered) s.Worst = std::max(s.Worst, std::fabs(s.At(NumberOf(text)) - pos));
 }
 
 std::optional<Frame> ReadFrame(const Svg& svg) {
@@ -227,7 +236,7 @@ std::optional<Frame> ReadFrame(const Svg& svg) {
 void CheckRoundNumbers(const Scale& s, double lo, double hi, const char* axis) {
   QVERIFY2(s.Numbered.size() == s.Ticks.size() && s.Ticks.size() >= 2, axis);
   std::vector<double> v;
-  for (const auto& [pos, text] : s.Numbered) v.push_back(text.toDouble());
+  for (const auto& [pos, text] : s.Numbered) v.push_back(NumberOf(text));
   std::sort(v.begin(), v.end());
   const double step = v[1] - v[0];
   const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
@@ -288,6 +297,11 @@ class FigureTest : public QObject {
   void pdf_opens_and_png_has_the_asked_pixels();
   void messages_of_the_view_refuse_the_figure();
   void columns_without_labels_are_titled_x_and_y();
+  void hostile_data_give_sound_files_in_every_format_data();
+  void hostile_data_give_sound_files_in_every_format();
+  void negative_numbers_have_the_typographic_minus_in_every_format();
+  void fuzz_corpora_replay();
+  void every_size_and_text_size_lays_out_without_overlap();
 };
 
 void FigureTest::scatter_marks_and_curve_read_back_through_the_ticks_data() {
@@ -561,6 +575,236 @@ void FigureTest::columns_without_labels_are_titled_x_and_y() {
   QCOMPARE(frame->YTitle, QStringLiteral("Ｙ"));
   // Japanese text is set in the face asked for.
   for (const SvgText& t : svg.Texts) QCOMPARE(t.Family, QStringLiteral("IPAPMincho"));
+}
+
+void FigureTest::hostile_data_give_sound_files_in_every_format_data() {
+  QTest::addColumn<int>("command");
+  QTest::addColumn<QStringList>("x");
+  QTest::addColumn<QStringList>("y");
+  QTest::addColumn<QString>("message");
+  const QString ok;
+  QTest::newRow("16 digits one apart") << 103 << QStringList{"2000000000000001", "2000000000000002", "2000000000000001"}
+                                       << QStringList{"1", "2", "3"} << ok;
+  QTest::newRow("an ulp above 1, a line")
+      << 103 << QStringList{"1", "1.0000000000000002", "1"} << QStringList{"1", "1.0000000000000002", "2"} << ok;
+  QTest::newRow("a denormal") << 103 << QStringList{"5e-324", "5e-324", "5e-324"} << QStringList{"1", "2", "3"} << ok;
+  QTest::newRow("plus and minus 1e300") << 103 << QStringList{"1e300", "-1e300", "0"} << QStringList{"1e300", "-1e300", "1"}
+                                        << ok;
+  QTest::newRow("an infinity") << 103 << QStringList{"1e999", "1", "2"} << QStringList{"1", "2", "3"}
+                               << QString::fromUtf8(kValueTooLarge);
+  QTest::newRow("a histogram ulps apart") << 127 << QStringList{"2000000000000002", "2000000000000001", "2000000000000001", "2000000000000001"}
+                                          << QStringList{} << ok;
+  QTest::newRow("a histogram of denormals") << 127 << QStringList{"0", "5e-324", "5e-324", "1e-323"} << QStringList{} << ok;
+  QTest::newRow("group means an ulp apart")
+      << 128 << QStringList{"1", "1", "1"} << QStringList{"1.0000000000000002", "1.0000000000000002", "1.0000000000000002"}
+      << ok;
+}
+
+// Each ends (the old scales counted forever or until memory ran out), and
+// each file is whole: XML with no inf or nan, a PDF, a PNG of its size.
+void FigureTest::hostile_data_give_sound_files_in_every_format() {
+  QFETCH(int, command);
+  QFETCH(QStringList, x);
+  QFETCH(QStringList, y);
+  QFETCH(QString, message);
+  std::vector<std::string> xs{"X\x01"}, ys{"Y"};  // the label's control character too
+  for (const QString& v : x) xs.push_back(v.toStdString());
+  for (const QString& v : y) ys.push_back(v.toStdString());
+  auto wb = y.isEmpty() ? test::Sheet({xs}) : test::Sheet({xs, ys});
+  test::ScriptedHost host;
+  wb->SetCurrentCell(1, 1);
+  if (command == 127) HistogramCommand(*wb, host);
+  if (command == 128) GroupGraphCommand(*wb, host, 0);
+  wb->Graphs.SetCurveType(0);
+  const FigurePlan plan = PlanFigure(*wb, command, FigureSettings{});
+  if (!message.isEmpty()) {
+    QVERIFY(!plan.Ok);
+    QCOMPARE(QString::fromStdString(plan.Message), message);
+    return;
+  }
+  QVERIFY(plan.Ok);
+  QVERIFY(fuzz::PlanIsSound(plan));
+  QCOMPARE(QString::fromStdString(plan.Message), QString::fromUtf8(kControlCharactersMessage));
+  const QByteArray svg = FigureBytes(plan, FigureSettings{}, FigureFormat::Svg);
+  QVERIFY(fuzz::SvgIsSound(svg));
+  QVERIFY(ReadSvg(svg).Error.isEmpty());
+  QVERIFY(FigureBytes(plan, FigureSettings{}, FigureFormat::Pdf).startsWith("%PDF-"));
+  FigureSettings small;
+  small.Dpi = 60;
+  QCOMPARE(QImage::fromData(FigureBytes(plan, small, FigureFormat::Png), "PNG").size(), FigurePixelSize(small));
+  CheckRenders(svg);
+}
+
+void FigureTest::negative_numbers_have_the_typographic_minus_in_every_format() {
+  auto wb = test::XYSheet({-3, -1, 2}, {-5, 1, 4});
+  const FigurePlan plan = PlanFigure(*wb, 103, FigureSettings{});
+  QVERIFY(plan.Ok);
+  const QString minus(QChar(0x2212));
+  const Svg svg = ReadSvg(FigureBytes(plan, FigureSettings{}, FigureFormat::Svg));
+  int negative = 0;
+  for (const SvgText& t : svg.Texts) {
+    QVERIFY2(!t.Text.contains(QLatin1Char('-')), qPrintable(t.Text));
+    negative += t.Text.startsWith(minus) ? 1 : 0;
+  }
+  QVERIFY(negative >= 4);  // below zero on both axes
+
+  // The PNG draws the same texts: with hyphens it would be another picture.
+  FigurePlan hyphens = plan;
+  for (FigureAxis* axis : {&hyphens.X, &hyphens.Y})
+    for (std::string& t : axis->TickTexts) t = QString::fromStdString(t).replace(minus, QStringLiteral("-")).toStdString();
+  FigureSettings small;
+  small.Dpi = 100;
+  QVERIFY(FigureBytes(plan, small, FigureFormat::Png) != FigureBytes(hyphens, small, FigureFormat::Png));
+
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("f.pdf"));
+  QVERIFY(WriteFigure(plan, FigureSettings{}, pdf, FigureFormat::Pdf, nullptr));
+  QProcess p;
+  p.start(pdftotext, {pdf, QStringLiteral("-")});
+  QVERIFY(p.waitForFinished(20000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  QVERIFY2(text.contains(minus + QStringLiteral("2")) && !text.contains(QStringLiteral("-2")), qPrintable(text));
+}
+
+// Every seed of the figure fuzzer and every input it ever failed on.
+void FigureTest::fuzz_corpora_replay() {
+  int files = 0;
+  for (const char* kind : {"corpus", "regressions"}) {
+    const QDir dir(QStringLiteral(DALVORA_SOURCE_DIR "/fuzz/%1/figure").arg(QLatin1String(kind)));
+    QVERIFY(dir.exists());
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files)) {
+      QFile file(f.filePath());
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      const QByteArray bytes = file.readAll();
+      QVERIFY2(fuzz::FuzzFigure(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))),
+               qPrintable(f.fileName()));
+      ++files;
+    }
+  }
+  QVERIFY(files > 0);
+}
+
+namespace {
+
+// The ink box of a text: from its ascent to its descent along its advance.
+QRectF BoxOf(const SvgText& t) {
+  QFont font(t.Family);
+  font.setPixelSize(qRound(t.PixelSize));
+  const QFontMetricsF fm(font);
+  return t.Transform.mapRect(QRectF(t.Local.x(), t.Local.y() - fm.ascent(), t.Width(), fm.ascent() + fm.descent()));
+}
+
+std::unique_ptr<Workbook> SizeTableSheet(int command) {
+  auto wb = test::Sheet({{"身長（cm）", "-1.6", "0.52", "2.64", "1.1", "-0.4", "2.0", "0.9", "1.7"},
+                         {"体重（kg）", "4.81", "4.17", "4.41", "3.59", "5.2", "4.4", "3.9", "4.6"},
+                         {"処理2", "6.31", "5.12", "5.54", "5.50"},
+                         {"", "3.2", "3.6", "4.0"},
+                         {"", "7.1", "6.8", "7.7"},
+                         {"", "5.0", "5.5", "5.2"}});
+  test::ScriptedHost host;
+  switch (command) {
+    case 103: wb->Graphs.SetCurveType(0); break;
+    case 127:
+      wb->SetCurrentCell(1, 1);
+      HistogramCommand(*wb, host);
+      break;
+    case 126: wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1; break;
+    case 129:
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j) wb->TwoFactorGrid[i][j] = 1 + i + 3 * j;
+      std::snprintf(wb->FactorANames[0], Workbook::kNameSize, "%s", Sj("水").c_str());
+      std::snprintf(wb->FactorANames[1], Workbook::kNameSize, "%s", Sj("オレンジジュース").c_str());
+      std::snprintf(wb->FactorANames[2], Workbook::kNameSize, "%s", Sj("アスコルビン酸").c_str());
+      std::snprintf(wb->FactorBNames[0], Workbook::kNameSize, "%s", Sj("低用量").c_str());
+      std::snprintf(wb->FactorBNames[1], Workbook::kNameSize, "%s", Sj("高用量").c_str());
+      break;
+    default: break;
+  }
+  return wb;
+}
+
+}  // namespace
+
+// Each figure at sizes from 40 x 30 to 300 x 200 mm and text from 6 to 24
+// pt: either refused with its reason, or every text inside the figure and
+// clear of every other, every group name and title written, and the
+// equation box inside the figure, clear of the texts and hiding at most half
+// the points.
+void FigureTest::every_size_and_text_size_lays_out_without_overlap() {
+  const QSizeF sizes[] = {{40, 30}, {60, 45}, {80, 60}, {100, 75}, {160, 120}, {300, 200}};
+  int drawn = 0;
+  QStringList problems;
+  auto check = [&](bool ok, const QString& what) {
+    if (!ok) problems << what;
+    return ok;
+  };
+  for (const int command : {103, 127, 128, 126, 129}) {
+    auto wb = SizeTableSheet(command);
+    for (const QSizeF mm : sizes) {
+      for (const double pt : {6.0, 10.0, 14.0, 20.0, 24.0}) {
+        const QString where = QStringLiteral("%1 at %2 x %3 mm, %4 pt").arg(command).arg(mm.width()).arg(mm.height()).arg(pt);
+        FigureSettings s;
+        s.WidthMm = mm.width();
+        s.HeightMm = mm.height();
+        s.FontPt = pt;
+        const FigurePlan plan = PlanFigure(*wb, command, s);
+        const std::string refusal = FigureSettingsRefusal(s);
+        if (!refusal.empty()) {
+          check(!plan.Ok && plan.Message == refusal, where);
+          continue;
+        }
+        if (!check(plan.Ok, where + QString::fromStdString(plan.Message))) continue;
+        ++drawn;
+        if ((mm == QSizeF(80, 60) && pt == 10.0) || (mm == QSizeF(40, 30) && pt == 6.0) || (mm == QSizeF(60, 45) && pt == 20.0)) {
+          FigureSettings look = s;
+          look.Dpi = 200;
+          WriteFigure(plan, look, uitest::OutputPath(QStringLiteral("figure-%1-%2x%3-%4pt.png").arg(command).arg(mm.width()).arg(mm.height()).arg(pt)),
+                      FigureFormat::Png, nullptr);
+        }
+        const Svg svg = ReadSvg(FigureBytes(plan, s, FigureFormat::Svg));
+        const QRectF figure(0, 0, s.WidthMm * kVectorDpi / 25.4, s.HeightMm * kVectorDpi / 25.4);
+        std::vector<QRectF> boxes;
+        QString all;
+        for (const SvgText& t : svg.Texts) {
+          const QRectF box = BoxOf(t);
+          check(figure.adjusted(-1, -1, 1, 1).contains(box), (where + QStringLiteral(": «%1» cut").arg(t.Text)));
+          for (size_t i = 0; i < boxes.size(); ++i) {
+            const QRectF both = boxes[i].adjusted(0.5, 0.5, -0.5, -0.5).intersected(box.adjusted(0.5, 0.5, -0.5, -0.5));
+            check(both.isEmpty(), (where + QStringLiteral(": «%1» over «%2»").arg(t.Text, svg.Texts[i].Text)));
+          }
+          boxes.push_back(box);
+          all += t.Text;
+        }
+        for (const std::string& name : plan.X.TickTexts)
+          if (plan.Kind == FigureKind::Groups)
+            check(all.contains(QString::fromStdString(name)), (where + QStringLiteral(": no ") + QString::fromStdString(name)));
+        for (const FigureSeries& series : plan.Series)
+          check(all.contains(QString::fromStdString(series.Name)), (where));
+        check(all.contains(QString::fromStdString(plan.X.Title)) && all.contains(QString::fromStdString(plan.Y.Title)),
+                 (where + QStringLiteral(": a title is missing")));
+        if (plan.Box.empty()) continue;
+        // The box is the rectangle round the equation's first line.
+        const SvgText* first = nullptr;
+        for (const SvgText& t : svg.Texts)
+          if (t.Text == QString::fromStdString(plan.Box[0])) first = &t;
+        if (!check(first, where)) continue;
+        const QRectF* frame = nullptr;
+        for (const QRectF& r : svg.Rects)
+          if (r.contains(first->At)) frame = &r;
+        if (!check(frame && figure.adjusted(-1, -1, 1, 1).contains(*frame), where + QStringLiteral(": the box"))) continue;
+        for (size_t i = 0; i < boxes.size(); ++i)
+          if (!frame->contains(boxes[i]))
+            check(frame->intersected(boxes[i]).isEmpty(), (where + QStringLiteral(": the box over «%1»").arg(svg.Texts[i].Text)));
+        int hidden = 0;
+        for (const SvgMark& m : svg.Marks) hidden += frame->contains(m.Centre) ? 1 : 0;
+        check(hidden * 2 <= static_cast<int>(svg.Marks.size()), (where + QStringLiteral(": the box hides the points")));
+      }
+    }
+  }
+  QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems, first: %2").arg(problems.size()).arg(problems.mid(0, 400).join(QLatin1Char('\n')))));
+  QVERIFY(drawn > 100);  // most of the table is drawn, not refused
 }
 
 QTEST_MAIN(FigureTest)

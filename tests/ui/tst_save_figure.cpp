@@ -160,6 +160,46 @@ class SaveFigureTest : public QObject {
     }
   }
 
+  // Text too large for the size: the reason, and the dialog again with the
+  // choices kept, until they fit.
+  void text_too_large_for_the_size_is_refused_with_its_reason() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.svg"));
+    QVERIFY(back_->HandleCommand(cmd::Scatter));
+    QString reason;
+    script_.Then([&](QDialog* d) { ChooseFile(d, path); });
+    script_.Then([&](QDialog* d) {
+      Child<QDoubleSpinBox>(d, "width")->setValue(60);
+      Child<QDoubleSpinBox>(d, "height")->setValue(45);
+      Child<QDoubleSpinBox>(d, "fontSize")->setValue(24);
+      Press(d, "ok");
+    });
+    script_.Then([&](QDialog* d) {
+      auto* box = qobject_cast<QMessageBox*>(d);
+      QVERIFY(box);
+      reason = box->text();
+      box->accept();
+    });
+    script_.Then([&](QDialog* d) {
+      QCOMPARE(Child<QDoubleSpinBox>(d, "width")->value(), 60.0);
+      QCOMPARE(Child<QDoubleSpinBox>(d, "fontSize")->value(), 24.0);
+      Child<QDoubleSpinBox>(d, "fontSize")->setValue(20);
+      Press(d, "ok");
+    });
+    QVERIFY(back_->HandleCommand(cmd::SaveFigure));
+    QCOMPARE(reason, QStringLiteral("図の大きさに比べて文字が大きすぎます。幅60mm、高さ45mmの図では、文字の大きさを20.5ポイントまでにしてください。"));
+    QVERIFY(QFile::exists(path));
+    // Back to the sizes the other tests expect.
+    script_.Then([&](QDialog* d) { ChooseFile(d, dir.filePath(QStringLiteral("g.svg"))); });
+    script_.Then([&](QDialog* d) {
+      Child<QDoubleSpinBox>(d, "width")->setValue(160);
+      Child<QDoubleSpinBox>(d, "height")->setValue(120);
+      Child<QDoubleSpinBox>(d, "fontSize")->setValue(10);
+      Press(d, "ok");
+    });
+    QVERIFY(back_->HandleCommand(cmd::SaveFigure));
+  }
+
   void cancel_in_either_dialog_writes_nothing() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.svg"));

@@ -40,54 +40,244 @@ QFont FigureFont(const FigureSettings& settings, double dpi) {
 FigurePainter::FigurePainter(const FigurePlan& plan, const FigureSettings& settings, QSizeF size, double dpi)
     : plan_(plan), settings_(settings), size_(size), dpi_(dpi) {}
 
+namespace {
+
+// A position far outside the figure (or none, for a plan whose range has no
+// width) is held to a finite one: no inf or nan reaches a file.
+double Held(double position) {
+  if (std::isnan(position)) return 0.0;
+  return std::clamp(position, -1e6, 1e6);
+}
+
+}  // namespace
+
 double FigurePainter::MapX(double x, const QRectF& plot) const {
-  return plot.left() + (x - plan_.X.Lo) / (plan_.X.Hi - plan_.X.Lo) * plot.width();
+  return Held(plot.left() + (x / 2 - plan_.X.Lo / 2) / (plan_.X.Hi / 2 - plan_.X.Lo / 2) * plot.width());
 }
 
 double FigurePainter::MapY(double y, const QRectF& plot) const {
-  return plot.bottom() - (y - plan_.Y.Lo) / (plan_.Y.Hi - plan_.Y.Lo) * plot.height();
+  return Held(plot.bottom() - (y / 2 - plan_.Y.Lo / 2) / (plan_.Y.Hi / 2 - plan_.Y.Lo / 2) * plot.height());
 }
 
-double FigurePainter::LegendWidth(QPainter& painter) const {
-  if (!plan_.Legend) return 0.0;
-  const QFontMetricsF fm(painter.font(), painter.device());
+namespace {
+
+double Widest(const QFont& font, const QPaintDevice* device, const QStringList& texts) {
+  const QFontMetricsF fm(font, device);
   double widest = 0.0;
-  for (const FigureSeries& s : plan_.Series) widest = std::max(widest, fm.horizontalAdvance(Text(s.Name)));
-  return Mm(4) + Mm(2.4) + Mm(1.5) + widest;
+  for (const QString& t : texts) widest = std::max(widest, fm.horizontalAdvance(t));
+  return widest;
 }
 
-QRectF FigurePainter::PlotArea(QPainter& painter) const {
-  painter.setFont(FigureFont(settings_, dpi_));
-  const QFontMetricsF fm(painter.font(), painter.device());
-  const double pad = Mm(2), tick = Mm(1.5), gap = Mm(1), line = fm.height();
-  double numbers = 0.0;
-  for (const std::string& t : plan_.Y.TickTexts) numbers = std::max(numbers, fm.horizontalAdvance(Text(t)));
-  const double left = pad + (plan_.Y.Title.empty() ? 0.0 : line + gap) + numbers + gap + tick;
-  const double bottom = pad + (plan_.X.Title.empty() ? 0.0 : line + gap) + line + gap + tick;
-  const double lastHalf = plan_.X.TickTexts.empty() ? 0.0 : fm.horizontalAdvance(Text(plan_.X.TickTexts.back())) / 2;
-  const double right = pad + std::max(lastHalf, Mm(1)) + LegendWidth(painter);
-  const double top = pad + line / 2;
-  return QRectF(left, top, std::max(1.0, size_.width() - left - right), std::max(1.0, size_.height() - top - bottom));
+// The font, set smaller where the widest of the texts would be wider than room.
+QFont Fitted(QFont font, const QPaintDevice* device, const QStringList& texts, double room) {
+  for (int i = 0; i < 40; ++i) {
+    const double widest = Widest(font, device, texts);
+    if (widest <= room || font.pixelSize() <= 1) break;
+    font.setPixelSize(std::max(1, std::min(font.pixelSize() - 1, static_cast<int>(font.pixelSize() * room / widest))));
+  }
+  return font;
 }
+
+// A name in two lines, cut at its middle character (or a space near it).
+QStringList Wrapped(const QString& name) {
+  if (name.size() < 2) return {name};
+  int cut = static_cast<int>(name.size()) / 2;
+  for (int d = 0; d <= cut / 2; ++d) {
+    if (name[cut - d].isSpace()) {
+      cut -= d;
+      break;
+    }
+    if (cut + d < name.size() && name[cut + d].isSpace()) {
+      cut += d;
+      break;
+    }
+  }
+  if (cut > 0 && name[cut - 1].isHighSurrogate()) ++cut;
+  const QString first = name.left(cut).trimmed(), second = name.mid(cut).trimmed();
+  if (first.isEmpty() || second.isEmpty()) return {name};
+  return {first, second};
+}
+
+// The smallest n such that numbers at every nth of ticks spaced `spacing` apart have room.
+size_t EveryNth(double needed, double spacing, size_t ticks) {
+  if (!(spacing > 0.0)) return std::max<size_t>(ticks, 1);
+  size_t n = 1;
+  while (n < ticks && needed > n * spacing) ++n;
+  return n;
+}
+
+}  // namespace
+
+FigurePainter::Layout FigurePainter::MakeLayout(QPainter& painter) const {
+  Layout l;
+  const QPaintDevice* device = painter.device();
+  l.Font = FigureFont(settings_, dpi_);
+  const QFontMetricsF fm(l.Font, device);
+  const double pad = Mm(2), tick = Mm(1.5), gap = Mm(1), line = fm.height();
+  const double width = size_.width(), height = size_.height();
+  const bool names = plan_.Kind == FigureKind::Groups;
+
+  QStringList yNumbers;
+  for (const std::string& t : plan_.Y.TickTexts) yNumbers << Text(t);
+  const double left = pad + (plan_.Y.Title.empty() ? 0.0 : line + gap) + Widest(l.Font, device, yNumbers) + gap + tick;
+
+  // The legend: at the right in at most a third of the width, its names in
+  // the height; where that would leave the plot less than half of what is
+  // left of the width, in one row under everything.
+  double legend = 0.0, legendRow = 0.0;
+  if (plan_.Legend) {
+    QStringList series;
+    for (const FigureSeries& s : plan_.Series) series << Text(s.Name);
+    const double marks = Mm(4) + Mm(2.4) + Mm(1.5);
+    l.Legend = Fitted(l.Font, device, series, std::max(1.0, width / 3 - marks));
+    const double rows = std::max<size_t>(series.size(), 1) * 1.3;
+    if (QFontMetricsF(l.Legend, device).height() * rows > (height - 2 * pad) * 0.8)
+      l.Legend.setPixelSize(std::max(1, static_cast<int>(l.Legend.pixelSize() * (height - 2 * pad) * 0.8 /
+                                                         (QFontMetricsF(l.Legend, device).height() * rows))));
+    legend = marks + Widest(l.Legend, device, series);
+    if (legend > (width - left - pad) / 2 || l.Legend.pixelSize() < l.Font.pixelSize() * 2 / 3) {
+      l.LegendBelow = true;
+      legend = 0.0;
+      // Each entry a mark and its name, 3 mm apart.
+      const double entries = series.size() * (Mm(2.4) + Mm(1.5) + Mm(3));
+      QFont f = l.Font;
+      for (int i = 0; i < 40 && f.pixelSize() > 1; ++i) {
+        double total = entries;
+        for (const QString& name : series) total += QFontMetricsF(f, device).horizontalAdvance(name);
+        if (total <= width - 2 * pad) break;
+        f.setPixelSize(f.pixelSize() - 1);
+      }
+      l.Legend = f;
+      legendRow = QFontMetricsF(f, device).height() * 1.3;
+    }
+  }
+  const double lastHalf = names || plan_.X.TickTexts.empty()
+                              ? 0.0
+                              : fm.horizontalAdvance(Text(plan_.X.TickTexts.back())) / 2;
+  const double right = pad + std::max(lastHalf, Mm(1)) + legend;
+  double plotWidth = std::max(1.0, width - left - right);
+
+  // Along the bottom: group names wrapped and set smaller to fit their
+  // spacing; numbers at every nth tick where they would run together.
+  l.Category = l.Font;
+  double rows = line;
+  const double unit = plotWidth / std::max(plan_.X.Hi - plan_.X.Lo, 1e-300);
+  if (names) {
+    const double room = std::max(1.0, unit - gap);
+    QStringList all;
+    for (const std::string& n : plan_.X.TickTexts) all << Text(n);
+    if (Widest(l.Font, device, all) > room) {
+      all.clear();
+      for (const std::string& n : plan_.X.TickTexts) {
+        const QString name = Text(n);
+        l.Names.push_back(Widest(l.Font, device, {name}) > room ? Wrapped(name) : QStringList{name});
+        all << l.Names.back();
+        l.NameLines = std::max(l.NameLines, static_cast<int>(l.Names.back().size()));
+      }
+      l.Category = Fitted(l.Font, device, all, room);
+    } else {
+      for (const QString& n : all) l.Names.push_back({n});
+    }
+    rows = l.NameLines * QFontMetricsF(l.Category, device).height();
+  } else {
+    QStringList xNumbers;
+    for (const std::string& t : plan_.X.TickTexts) xNumbers << Text(t);
+    double spacing = std::numeric_limits<double>::infinity();
+    for (size_t i = 1; i < plan_.X.Ticks.size(); ++i)
+      spacing = std::min(spacing, (plan_.X.Ticks[i] - plan_.X.Ticks[i - 1]) * unit);
+    l.EveryX = EveryNth(Widest(l.Font, device, xNumbers) + gap, spacing, plan_.X.Ticks.size());
+  }
+
+  l.XTitle = Fitted(l.Font, device, {Text(plan_.X.Title)}, std::max(1.0, width - 2 * pad));
+  const double titleLine = plan_.X.Title.empty() ? 0.0 : QFontMetricsF(l.XTitle, device).height() + gap;
+  // The lowest number up the side stands half a line below the axis: the
+  // numbers along it start under that, where the first of them would meet it.
+  l.BelowAxis = names ? tick + gap : std::max(tick + gap, (fm.ascent() + fm.descent()) / 2 + gap / 2);
+  const double top = pad + line / 2;
+  double bottom = pad + titleLine + rows + l.BelowAxis + (legendRow > 0 ? legendRow + gap : 0.0);
+
+  // The equation box: in a corner of the plot while it takes no more than
+  // half its width and a third of its height, else on its own under the plot.
+  QSizeF box;
+  l.Box = l.Font;
+  if (!plan_.Box.empty()) {
+    QStringList lines;
+    for (const std::string& b : plan_.Box) lines << Text(b);
+    const double padX = Mm(1.5), padY = Mm(1);
+    auto boxSize = [&](const QFont& f) {
+      return QSizeF(Widest(f, device, lines) + 2 * padX, lines.size() * QFontMetricsF(f, device).height() + 2 * padY);
+    };
+    box = boxSize(l.Box);
+    const double plotHeight = height - top - bottom;
+    if (box.width() > plotWidth / 2 || box.height() > plotHeight / 3) {
+      l.Box = Fitted(l.Font, device, lines, std::max(1.0, width - 2 * pad - 2 * padX));
+      box = boxSize(l.Box);
+      if (plotHeight - box.height() - gap >= plotHeight / 2) {
+        l.BoxBelow = true;
+        bottom += box.height() + gap;
+      } else {
+        // A wide, low figure: the box stands at the right of the plot, in a
+        // third of the width at most.
+        l.BoxBeside = true;
+        l.Box = Fitted(l.Font, device, lines, std::max(1.0, width / 3 - 2 * padX));
+        while (boxSize(l.Box).height() > height - 2 * pad && l.Box.pixelSize() > 1)
+          l.Box.setPixelSize(l.Box.pixelSize() - 1);
+        box = boxSize(l.Box);
+        plotWidth = std::max(1.0, plotWidth - box.width() - Mm(3));
+      }
+    }
+  }
+  if (l.BoxBeside && !names) {
+    QStringList xNumbers;
+    for (const std::string& t : plan_.X.TickTexts) xNumbers << Text(t);
+    double spacing = std::numeric_limits<double>::infinity();
+    for (size_t i = 1; i < plan_.X.Ticks.size(); ++i)
+      spacing = std::min(spacing, (plan_.X.Ticks[i] - plan_.X.Ticks[i - 1]) * plotWidth /
+                                      std::max(plan_.X.Hi - plan_.X.Lo, 1e-300));
+    l.EveryX = EveryNth(Widest(l.Font, device, xNumbers) + gap, spacing, plan_.X.Ticks.size());
+  }
+  l.Plot = QRectF(left, top, plotWidth, std::max(1.0, height - top - bottom));
+  if (!plan_.Box.empty()) {
+    l.BoxRect = l.BoxBelow    ? QRectF(QPointF((width - box.width()) / 2, height - pad - box.height()), box)
+                : l.BoxBeside ? QRectF(QPointF(width - pad - box.width(), pad), box)
+                              : PlaceBox(l, box);
+  }
+
+  const auto& ys = plan_.Y.Ticks;
+  double rise = std::numeric_limits<double>::infinity();
+  for (size_t i = 1; i < ys.size(); ++i) rise = std::min(rise, std::fabs(MapY(ys[i], l.Plot) - MapY(ys[i - 1], l.Plot)));
+  l.EveryY = EveryNth(fm.ascent() + fm.descent() + gap / 2, rise, ys.size());
+
+  // The y title along the plot, centred on it.
+  const double room = 2 * std::min(l.Plot.center().y() - pad, height - pad - l.Plot.center().y());
+  l.YTitle = Fitted(l.Font, device, {Text(plan_.Y.Title)}, std::max(1.0, std::min(room, l.Plot.height() + line)));
+  return l;
+}
+
+QRectF FigurePainter::PlotArea(QPainter& painter) const { return MakeLayout(painter).Plot; }
 
 void FigurePainter::Paint(QPainter& painter, bool whiteBackground) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   if (whiteBackground) painter.fillRect(QRectF(QPointF(0, 0), size_), Qt::white);
-  const QRectF plot = PlotArea(painter);
+  const Layout layout = MakeLayout(painter);
+  painter.setFont(layout.Font);
+  const QRectF& plot = layout.Plot;
   switch (plan_.Kind) {
     case FigureKind::Scatter: DrawScatter(painter, plot); break;
     case FigureKind::Histogram: DrawBars(painter, plot); break;
     case FigureKind::Groups: DrawGroups(painter, plot); break;
   }
-  DrawAxes(painter, plot);
-  if (plan_.Legend) DrawLegend(painter, plot);
-  if (!plan_.Box.empty()) DrawBox(painter, plot);
+  DrawAxes(painter, layout);
+  if (plan_.Legend) DrawLegend(painter, layout);
+  if (!plan_.Box.empty()) DrawBox(painter, layout);
   painter.restore();
 }
 
-void FigurePainter::DrawAxes(QPainter& painter, const QRectF& plot) const {
+void FigurePainter::DrawAxes(QPainter& painter, const Layout& layout) const {
+  const QRectF& plot = layout.Plot;
+  painter.setFont(layout.Font);
   const QFontMetricsF fm(painter.font(), painter.device());
   const double pad = Mm(2), tick = Mm(1.5), gap = Mm(1);
   QPen pen(Qt::black, Mm(0.25), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -95,51 +285,62 @@ void FigurePainter::DrawAxes(QPainter& painter, const QRectF& plot) const {
   painter.setBrush(Qt::NoBrush);
   painter.drawPolyline(QPolygonF({plot.topLeft(), plot.bottomLeft(), plot.bottomRight()}));
 
-  // Along the bottom: every tick, and its number or name where there is room
-  // for it; crowded numbers (a histogram's ten boundaries) are written at
-  // every other tick.
+  // Along the bottom: every tick, and its number at every nth, or the
+  // group's name in its lines.
   const auto& xs = plan_.X.Ticks;
-  double widest = 0.0, spacing = std::numeric_limits<double>::infinity();
-  for (size_t i = 0; i < xs.size(); ++i) {
-    if (i < plan_.X.TickTexts.size()) widest = std::max(widest, fm.horizontalAdvance(Text(plan_.X.TickTexts[i])));
-    if (i > 0) spacing = std::min(spacing, MapX(xs[i], plot) - MapX(xs[i - 1], plot));
-  }
-  const size_t every = widest + gap > spacing ? 2 : 1;
-  const double numberBaseline = plot.bottom() + tick + gap + fm.ascent();
+  const bool names = plan_.Kind == FigureKind::Groups;
+  double below = fm.height();
   for (size_t i = 0; i < xs.size(); ++i) {
     const double x = MapX(xs[i], plot);
     painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + tick));
-    if (i % every != 0 || i >= plan_.X.TickTexts.size()) continue;
+    if (names) {
+      if (i >= layout.Names.size()) continue;
+      painter.setFont(layout.Category);
+      const QFontMetricsF cm(layout.Category, painter.device());
+      below = layout.NameLines * cm.height();
+      for (int k = 0; k < layout.Names[i].size(); ++k) {
+        const QString& text = layout.Names[i][k];
+        painter.drawText(QPointF(x - cm.horizontalAdvance(text) / 2, plot.bottom() + layout.BelowAxis + cm.ascent() + k * cm.height()),
+                         text);
+      }
+      painter.setFont(layout.Font);
+      continue;
+    }
+    if (i % layout.EveryX != 0 || i >= plan_.X.TickTexts.size()) continue;
     const QString text = Text(plan_.X.TickTexts[i]);
-    painter.drawText(QPointF(x - fm.horizontalAdvance(text) / 2, numberBaseline), text);
+    painter.drawText(QPointF(x - fm.horizontalAdvance(text) / 2, plot.bottom() + layout.BelowAxis + fm.ascent()), text);
   }
-  // Up the side likewise, when a small figure has no height for every number.
+  // Up the side likewise.
   const auto& ys = plan_.Y.Ticks;
-  const double rise = ys.size() > 1 ? std::fabs(MapY(ys[0], plot) - MapY(ys[1], plot)) : plot.height();
-  const size_t everyY = fm.height() > rise ? 2 : 1;
   for (size_t i = 0; i < ys.size(); ++i) {
     const double y = MapY(ys[i], plot);
     painter.drawLine(QPointF(plot.left() - tick, y), QPointF(plot.left(), y));
-    if (i % everyY != 0 || i >= plan_.Y.TickTexts.size()) continue;
+    if (i % layout.EveryY != 0 || i >= plan_.Y.TickTexts.size()) continue;
     const QString text = Text(plan_.Y.TickTexts[i]);
     painter.drawText(QPointF(plot.left() - tick - gap - fm.horizontalAdvance(text), y + (fm.ascent() - fm.descent()) / 2),
                      text);
   }
 
   if (!plan_.X.Title.empty()) {
+    painter.setFont(layout.XTitle);
+    const QFontMetricsF tm(layout.XTitle, painter.device());
     const QString title = Text(plan_.X.Title);
-    painter.drawText(QPointF(plot.center().x() - fm.horizontalAdvance(title) / 2,
-                             numberBaseline + fm.descent() + gap + fm.ascent()),
-                     title);
+    const double w = tm.horizontalAdvance(title);
+    // Centred on the plot, but never past an edge of the figure.
+    const double x = std::clamp(plot.center().x() - w / 2, pad, std::max(pad, size_.width() - pad - w));
+    painter.drawText(QPointF(x, plot.bottom() + layout.BelowAxis + below + gap + tm.ascent()), title);
   }
   if (!plan_.Y.Title.empty()) {
+    painter.setFont(layout.YTitle);
+    const QFontMetricsF tm(layout.YTitle, painter.device());
     const QString title = Text(plan_.Y.Title);
     painter.save();
-    painter.translate(pad + fm.ascent(), plot.center().y());
+    painter.translate(pad + tm.ascent(), plot.center().y());
     painter.rotate(-90);
-    painter.drawText(QPointF(-fm.horizontalAdvance(title) / 2, 0), title);
+    painter.drawText(QPointF(-tm.horizontalAdvance(title) / 2, 0), title);
     painter.restore();
   }
+  painter.setFont(layout.Font);
 }
 
 void FigurePainter::DrawScatter(QPainter& painter, const QRectF& plot) const {
@@ -196,26 +397,40 @@ void FigurePainter::DrawGroups(QPainter& painter, const QRectF& plot) const {
       DrawMark(painter, static_cast<int>(j), QPointF(MapX(m.X, plot), MapY(m.Mean, plot)), Mm(1.1));
 }
 
-void FigurePainter::DrawLegend(QPainter& painter, const QRectF& plot) const {
+void FigurePainter::DrawLegend(QPainter& painter, const Layout& layout) const {
+  painter.setFont(layout.Legend);
   const QFontMetricsF fm(painter.font(), painter.device());
-  const double left = plot.right() + Mm(4), line = fm.height() * 1.3;
+  if (layout.LegendBelow) {
+    double total = 0.0;
+    for (const FigureSeries& s : plan_.Series) total += Mm(2.4) + Mm(1.5) + fm.horizontalAdvance(Text(s.Name)) + Mm(3);
+    double x = (size_.width() - total + Mm(3)) / 2;
+    const double middle = size_.height() - Mm(2) - fm.height() * 1.3 / 2;
+    for (size_t j = 0; j < plan_.Series.size(); ++j) {
+      const QString name = Text(plan_.Series[j].Name);
+      DrawMark(painter, static_cast<int>(j), QPointF(x + Mm(1.2), middle), std::min(Mm(1.1), fm.height() / 3));
+      painter.setPen(Qt::black);
+      painter.drawText(QPointF(x + Mm(2.4) + Mm(1.5), middle + (fm.ascent() - fm.descent()) / 2), name);
+      x += Mm(2.4) + Mm(1.5) + fm.horizontalAdvance(name) + Mm(3);
+    }
+    painter.setFont(layout.Font);
+    return;
+  }
+  const double left = layout.Plot.right() + Mm(4), line = fm.height() * 1.3;
   for (size_t j = 0; j < plan_.Series.size(); ++j) {
-    const double middle = plot.top() + line / 2 + j * line;
-    DrawMark(painter, static_cast<int>(j), QPointF(left + Mm(1.2), middle), Mm(1.1));
+    const double middle = layout.Plot.top() + line / 2 + j * line;
+    DrawMark(painter, static_cast<int>(j), QPointF(left + Mm(1.2), middle), std::min(Mm(1.1), line / 3));
     painter.setPen(Qt::black);
     painter.drawText(QPointF(left + Mm(2.4) + Mm(1.5), middle + (fm.ascent() - fm.descent()) / 2),
                      Text(plan_.Series[j].Name));
   }
+  painter.setFont(layout.Font);
 }
 
-void FigurePainter::DrawBox(QPainter& painter, const QRectF& plot) const {
-  const QFontMetricsF fm(painter.font(), painter.device());
-  const double padX = Mm(1.5), padY = Mm(1), inset = Mm(2);
-  double widest = 0.0;
-  for (const std::string& line : plan_.Box) widest = std::max(widest, fm.horizontalAdvance(Text(line)));
-  const QSizeF box(widest + 2 * padX, plan_.Box.size() * fm.height() + 2 * padY);
+// The corner that hides the fewest dots and curve points, top left first.
+QRectF FigurePainter::PlaceBox(const Layout& layout, QSizeF box) const {
+  const QRectF& plot = layout.Plot;
+  const double inset = Mm(2);
   const QRectF inner = plot.adjusted(inset, inset, -inset, -inset);
-  // The corner that hides the fewest dots and curve points, top left first.
   const QPointF corners[] = {inner.topLeft(), QPointF(inner.right() - box.width(), inner.top()),
                              QPointF(inner.right() - box.width(), inner.bottom() - box.height()),
                              QPointF(inner.left(), inner.bottom() - box.height())};
@@ -232,12 +447,21 @@ void FigurePainter::DrawBox(QPainter& painter, const QRectF& plot) const {
       best = candidate;
     }
   }
+  return best;
+}
+
+void FigurePainter::DrawBox(QPainter& painter, const Layout& layout) const {
+  painter.setFont(layout.Box);
+  const QFontMetricsF fm(painter.font(), painter.device());
+  const QRectF& best = layout.BoxRect;
+  const double padX = Mm(1.5), padY = Mm(1);
   painter.setPen(QPen(Qt::black, Mm(0.2)));
   painter.setBrush(Qt::white);
   painter.drawRect(best);
   painter.setPen(Qt::black);
   for (size_t i = 0; i < plan_.Box.size(); ++i)
     painter.drawText(QPointF(best.left() + padX, best.top() + padY + fm.ascent() + i * fm.height()), Text(plan_.Box[i]));
+  painter.setFont(layout.Font);
 }
 
 }  // namespace dalvora

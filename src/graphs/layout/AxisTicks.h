@@ -12,13 +12,31 @@ struct AxisTicks {
   int Decimals = 0;            // digits after the point that every tick number needs
 };
 
-// At most maxTicks ticks (at least 2), the step the smallest round one that
-// fits. An empty or degenerate range (lo >= hi, not finite) is widened
-// around its value first, so there are always ticks to draw.
+// However many ticks a caller asks for, a scale has no more than this.
+inline constexpr int kMostTicks = 40;
+// A tick number is never longer than this many bytes (before the minus sign
+// is made typographic).
+inline constexpr size_t kLongestTickNumber = 16;
+
+// At most maxTicks ticks (held to 3..kMostTicks), the step the smallest round
+// one that fits. A range that is empty, not finite, or narrower than ten
+// significant digits can tell apart is widened around its middle first (a
+// tenth of its size either side, or 1 around 0 for values too small to count),
+// so there are always ticks to draw, each a different number, in bounded time.
 AxisTicks RoundTicks(double lo, double hi, int maxTicks);
 
 // "%.*f" of v with the given decimals, and never "-0".
 std::string TickNumber(double v, int decimals);
+
+// The numbers written at ticks: "%.*f" with the given decimals while that
+// stays short and tells the ticks apart; otherwise a mantissa and a power of
+// ten ("1.5e+300"), with as many digits as the spacing of the ticks needs.
+// Every text is at most kLongestTickNumber bytes.
+std::vector<std::string> TickNumbers(const std::vector<double>& values, int decimals);
+
+// The text with each ASCII hyphen-minus made the typographic minus U+2212,
+// as a typeset scale writes negative numbers.
+std::string TypographicMinus(const std::string& number);
 
 // The fewest decimals (at most 6) that write every value to within a
 // thousandth of the spacing of its neighbours: for numbers that are not

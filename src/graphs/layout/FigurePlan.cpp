@@ -9,6 +9,7 @@
 #include "model/Cp932.h"
 #include "model/Numbers.h"
 #include "model/Workbook.h"
+#include "stats/ColumnChecks.h"
 
 namespace dalvora {
 
@@ -30,7 +31,7 @@ void SetTicks(FigureAxis& axis, const AxisTicks& t) {
   axis.Hi = t.Values.back();
   axis.Ticks = t.Values;
   axis.TickTexts.clear();
-  for (const double v : t.Values) axis.TickTexts.push_back(TickNumber(v, t.Decimals));
+  for (const std::string& text : TickNumbers(t.Values, t.Decimals)) axis.TickTexts.push_back(TypographicMinus(text));
 }
 
 // Round ticks over lo..hi widened by a margin, so no mark sits on an axis line.
@@ -143,6 +144,11 @@ FigurePlan PlanScatter(Workbook& wb, const FigureSettings& s) {
     p.Message = "Ｘ、Ｙが対応するデータになっていません。";
     return p;
   }
+  // The regression refuses an infinite value, and so does its figure.
+  if (!ColumnValuesFinite(wb, wb.XCol) || !ColumnValuesFinite(wb, wb.YCol)) {
+    p.Message = kValueTooLarge;
+    return p;
+  }
   const StatData& x = wb.Columns[wb.XCol];
   const StatData& y = wb.Columns[wb.YCol];
   for (int row = 1; row <= Workbook::kLastRow; ++row)
@@ -170,10 +176,20 @@ FigurePlan PlanHistogram(const Workbook& wb, const FigureSettings& s) {
     p.Message = "データが少なすぎます。";
     return p;
   }
-  // All values equal leave classes of no width; they are drawn a tenth of
-  // the value wide (or 1 wide at 0) between them, so the one bar shows.
+  // The count may come from a data file: bounds the descriptive statistics
+  // would refuse are refused here with their message.
+  if (!(std::fabs(h.Min) <= 1e100) || !(std::fabs(h.Width) <= 1e100) || !(std::fabs(h.Min + k * h.Width) <= 1e100)) {
+    p.Message = kValueTooLarge;
+    return p;
+  }
+  // All values equal leave classes of no width, and values only ulps apart
+  // classes no number can tell apart; they are drawn a tenth of the value
+  // wide (or 1 wide at 0 and for values too small to count) between them,
+  // so the bars show and their boundaries read.
   double w = h.Width;
-  if (!(w > 0.0)) w = (h.Min != 0.0 ? std::fabs(h.Min) * 0.1 : 1.0) / k;
+  const double size = std::max(std::fabs(h.Min), std::fabs(h.Min + k * w));
+  if (!(w > size * 1e-10 / k) || size < 1e-280)
+    w = (std::fabs(h.Min) >= 1e-280 ? std::fabs(h.Min) * 0.1 : 1.0) / k;
   std::vector<double> bounds;
   for (int i = 0; i <= k; ++i) bounds.push_back(h.Min + i * w);
   int maxCount = 0;
@@ -185,8 +201,8 @@ FigurePlan PlanHistogram(const Workbook& wb, const FigureSettings& s) {
   p.X.Lo = bounds.front() - w / 4;
   p.X.Hi = bounds.back() + w / 4;
   p.X.Ticks = bounds;
-  const int decimals = DecimalsFor(bounds);
-  for (const double b : bounds) p.X.TickTexts.push_back(TickNumber(b, decimals));
+  for (const std::string& text : TickNumbers(bounds, DecimalsFor(bounds)))
+    p.X.TickTexts.push_back(TypographicMinus(text));
   p.Y.Title = "度数";
   CountAxis(p.Y, maxCount, s.HeightMm);
   p.Ok = true;
@@ -205,6 +221,27 @@ FigurePlan PlanGroups(const Workbook& wb, int kind, const FigureSettings& s) {
     p.Message = kTooFewGroupsMessage;
     return p;
   }
+  // What the analyses of the same groups refuse, with their messages: an
+  // empty column would be drawn as a mean of 0 with no spread.
+  std::vector<int> columns;
+  for (const auto& series : g.Series)
+    for (const GroupStat& st : series) columns.push_back(st.Column);
+  for (const int col : columns) {
+    const int n = col >= 1 && col <= Workbook::kLastCol ? wb.ColumnCount(col) : 0;
+    if (kind == kTwoGroups && n < 3) {
+      p.Message = "データ数が少なすぎます。";
+      return p;
+    }
+    if (n == 0) {
+      p.Message = Format("第%d列にデータがありません。", col);
+      return p;
+    }
+  }
+  for (const int col : columns)
+    if (!ColumnValuesInRange(wb, col)) {
+      p.Message = kValueTooLarge;
+      return p;
+    }
   std::vector<std::string> names;
   switch (kind) {
     case kTwoGroups:
@@ -246,9 +283,7 @@ FigurePlan PlanGroups(const Workbook& wb, int kind, const FigureSettings& s) {
   return p;
 }
 
-}  // namespace
-
-FigurePlan PlanFigure(Workbook& wb, int command, const FigureSettings& settings) {
+FigurePlan PlanKind(Workbook& wb, int command, const FigureSettings& settings) {
   switch (command) {
     case 103: return PlanScatter(wb, settings);
     case 127: return PlanHistogram(wb, settings);
@@ -257,6 +292,80 @@ FigurePlan PlanFigure(Workbook& wb, int command, const FigureSettings& settings)
     case 129: return PlanGroups(wb, kTwoFactors, settings);
     default: return {};
   }
+}
+
+// Every text of the plan, for the one rule that makes them fit for SVG.
+template <typename F>
+void ForEachText(FigurePlan& p, F f) {
+  for (FigureAxis* axis : {&p.X, &p.Y}) {
+    f(axis->Title);
+    for (std::string& t : axis->TickTexts) f(t);
+  }
+  for (std::string& t : p.Box) f(t);
+  for (FigureSeries& s : p.Series) f(s.Name);
+}
+
+}  // namespace
+
+bool MakeDrawable(std::string& text) {
+  std::string out;
+  bool changed = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    // U+FFFE and U+FFFF are no characters of XML either.
+    const bool nonCharacter = c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                              (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE;
+    if (c < 0x20 || c == 0x7F || nonCharacter) {
+      out += ' ';
+      changed = true;
+      if (nonCharacter) i += 2;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (!IsValidUtf8(out)) {
+    out = Cp932ToUtf8(Utf8ToCp932(out));
+    changed = true;
+  }
+  text = out;
+  return changed;
+}
+
+// The shorter side of a figure holds the plot, the numbers and titles of
+// its scales and an equation box under it when text is at most this many
+// ems of it: beyond that the texts leave the plot no room, or run into each
+// other, whatever the layout does.
+constexpr double kEmsOfShorterSide = 6.2;
+
+std::string FigureSettingsRefusal(const FigureSettings& s) {
+  const double shorter = std::min(s.WidthMm, s.HeightMm);
+  const double emMm = s.FontPt * 25.4 / 72.0;
+  if (!(shorter >= kSmallestSideMm) || !(s.FontPt > 0.0))
+    return Format("図の幅と高さは%gmm以上にしてください。", kSmallestSideMm);
+  if (shorter / emMm >= kEmsOfShorterSide) return {};
+  const double largest = std::floor(shorter / kEmsOfShorterSide * 72.0 / 25.4 * 10.0) / 10.0;
+  return Format("図の大きさに比べて文字が大きすぎます。幅%gmm、高さ%gmmの図では、文字の大きさを%.1fポイントまでにしてください。",
+                s.WidthMm, s.HeightMm, largest);
+}
+
+FigurePlan PlanFigure(Workbook& wb, int command, const FigureSettings& settings) {
+  FigurePlan p = PlanKind(wb, command, settings);
+  if (p.Ok) {
+    const std::string refusal = FigureSettingsRefusal(settings);
+    if (!refusal.empty()) {
+      FigurePlan refused;
+      refused.Kind = p.Kind;
+      refused.Message = refusal;
+      return refused;
+    }
+  }
+  bool changed = false;
+  ForEachText(p, [&](std::string& t) { changed = MakeDrawable(t) || changed; });
+  if (changed && p.Ok) {
+    if (!p.Message.empty()) p.Message += "\n";
+    p.Message += kControlCharactersMessage;
+  }
+  return p;
 }
 
 int FigureCommandOfView(const Workbook& wb) {

@@ -63,6 +63,20 @@ struct FigurePlan {
 // whose check fails gets its message and, as in the view, is not drawn again.
 FigurePlan PlanFigure(Workbook& wb, int command, const FigureSettings& settings);
 
+// Why the settings cannot make a figure (text too large for the size to
+// leave room for the plot); empty when they can. PlanFigure refuses them
+// with this message, and the figure dialog does not take them.
+std::string FigureSettingsRefusal(const FigureSettings& settings);
+// Below this a side leaves no room for a plot beside its scale.
+inline constexpr double kSmallestSideMm = 30.0;
+
+// A label, name or equation with a control character (or U+FFFE, U+FFFF)
+// makes an SVG that is not XML: each is drawn as a space, and the plan says so.
+inline constexpr const char* kControlCharactersMessage =
+    "図の文字にある制御文字は空白にして描きました。";
+// That rule for one UTF-8 text; true when it changed it.
+bool MakeDrawable(std::string& text);
+
 // The graph command whose figure the view shows; 0 for a view without one.
 int FigureCommandOfView(const Workbook& wb);
 
