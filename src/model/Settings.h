@@ -38,12 +38,20 @@ struct RandomSettings {
 // buffer's own bytes (CP932, CR LF) for Windows.
 enum class ResultsEncoding { Utf8, Cp932 };
 
+// Sections the reports may add at their end; both off at first, so that a
+// report is what it has always been unless the user asks for more.
+struct ReportExtras {
+  bool EffectSizes = false;  // effect sizes, 95 % intervals, exact p, the line to paste
+  bool Assumptions = false;  // tests of the analyses' assumptions
+};
+
 struct RunSettings {
   OneWaySettings OneWay;           // one-way analysis of variance
   CompareSettings TwoWayNoRep;     // two-way without repetition
   CompareSettings TwoWayRep;       // two-way with repetition
   CurveSettings Curve;
   RandomSettings Random;
+  ReportExtras Extras;
 };
 
 }  // namespace dalvora
