@@ -1,9 +1,8 @@
 #include "BatchFigure.h"
 
-#include "BatchGui.h"
+#include "DrawPart.h"
 #include "BatchHost.h"
 #include "BatchOptions.h"
-#include "graphs/figure/FigureFile.h"
 #include "graphs/layout/FigurePlan.h"
 #include "graphs/layout/GraphCommands.h"
 #include "graphs/layout/GroupGraphLayout.h"
@@ -52,22 +51,10 @@ int RunFigure(const BatchOptions& o, Workbook& wb, BatchHost& host, std::ostream
   if (!plan.Message.empty()) host.Tell(plan.Message);
   if (!plan.Ok) return 1;
 
-  const QString path = QString::fromLocal8Bit(o.Out->c_str());
-  const std::optional<FigureFormat> format = FigureFormatOf(path);
-  if (!format) return 1;  // the options were checked for this
-  if (*format == FigureFormat::Png) {
-    const QSize pixels = FigurePixelSize(settings);
-    if (static_cast<qint64>(pixels.width()) * pixels.height() > kMaxPngPixels) {
-      err << "dalvora-batch: a PNG of " << pixels.width() << " x " << pixels.height()
-          << " pixels is too large; make --size or --dpi smaller\n";
-      return 1;
-    }
-  }
-
-  EnsureGuiApplication();  // fonts and painting need one
-  QString error;
-  if (!WriteFigure(plan, settings, path, *format, &error)) {
-    err << "dalvora-batch: cannot write " << *o.Out << ": " << error.toStdString() << '\n';
+  std::string reason;
+  const DrawPart* part = LoadDrawPart(reason);
+  if (!part || !part->WriteFigure(plan, settings, *o.Out, reason)) {
+    err << "dalvora-batch: " << reason << '\n';
     return 1;
   }
   return 0;
