@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
+#include <zlib.h>
 
 #include "graphs/figure/FigurePainter.h"
 #include "io/SafeFile.h"
@@ -63,34 +64,43 @@ QImage PaintPng(const FigurePlan& plan, const FigureSettings& s) {
   return image;
 }
 
-// The figure's colours when it has at most 256, else empty. A figure is
-// mostly white with a few inks and their anti-aliased edges, so a colour
-// seldom differs from the pixel before it.
-std::vector<QRgb> FewColours(const QImage& image) {
+// The figure as an indexed image when it has at most 256 colours, else a
+// null image. A figure is mostly white with a few inks and their
+// anti-aliased edges, so a colour seldom differs from the pixel before it.
+QImage Indexed(const QImage& image) {
   constexpr size_t kSlots = 1024;  // open addressing, at most a quarter full
   std::array<QRgb, kSlots> seen;
-  std::array<bool, kSlots> used{};
-  std::vector<QRgb> colours;
-  QRgb last = 0;
-  bool any = false;
+  std::array<int, kSlots> index;
+  index.fill(-1);
+  QList<QRgb> colours;
+  QImage indexed(image.size(), QImage::Format_Indexed8);
   const int width = image.width(), height = image.height();
   for (int y = 0; y < height; ++y) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    const QRgb* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    uchar* to = indexed.scanLine(y);
+    QRgb last = 0;
+    int lastIndex = -1;
     for (int x = 0; x < width; ++x) {
-      const QRgb c = line[x];
-      if (any && c == last) continue;
-      any = true;
-      last = c;
-      size_t slot = (c * 2654435761u) % kSlots;
-      while (used[slot] && seen[slot] != c) slot = (slot + 1) % kSlots;
-      if (used[slot]) continue;
-      if (colours.size() == 256) return {};
-      used[slot] = true;
-      seen[slot] = c;
-      colours.push_back(c);
+      const QRgb c = from[x];
+      if (c != last || lastIndex < 0) {
+        size_t slot = (c * 2654435761u) % kSlots;
+        while (index[slot] >= 0 && seen[slot] != c) slot = (slot + 1) % kSlots;
+        if (index[slot] < 0) {
+          if (colours.size() == 256 || qAlpha(c) != 255) return {};
+          seen[slot] = c;
+          index[slot] = static_cast<int>(colours.size());
+          colours.push_back(c);
+        }
+        last = c;
+        lastIndex = index[slot];
+      }
+      to[x] = static_cast<uchar>(lastIndex);
     }
   }
-  return colours;
+  indexed.setColorTable(colours);
+  indexed.setDotsPerMeterX(image.dotsPerMeterX());
+  indexed.setDotsPerMeterY(image.dotsPerMeterY());
+  return indexed;
 }
 
 std::uint32_t Crc32(const QByteArray& bytes) {
@@ -125,11 +135,26 @@ void AppendChunk(QByteArray& png, const char* type, const QByteArray& data) {
 bool SaveFullColourPng(const QImage& image, bool alpha, QIODevice* device) {
   const int width = image.width(), height = image.height();
   const int channels = alpha ? 4 : 3;
-  const qsizetype stride = static_cast<qsizetype>(width) * channels;
-  QByteArray rows(static_cast<qsizetype>(height) * (stride + 1), Qt::Uninitialized);
-  std::vector<std::uint8_t> previous(static_cast<size_t>(stride), 0), current(static_cast<size_t>(stride));
-  char* out = rows.data();
-  for (int y = 0; y < height; ++y) {
+  const size_t stride = static_cast<size_t>(width) * channels;
+  // Row by row through zlib, so that no second copy of the whole image is made.
+  z_stream z{};
+  if (deflateInit(&z, 1) != Z_OK) return false;
+  std::vector<std::uint8_t> previous(stride, 0), current(stride), filtered(stride + 1);
+  std::vector<std::uint8_t> chunk(1 << 16);
+  QByteArray compressed;
+  auto pump = [&](int flush) {
+    int result = Z_OK;
+    do {
+      z.next_out = chunk.data();
+      z.avail_out = static_cast<uInt>(chunk.size());
+      result = deflate(&z, flush);
+      compressed.append(reinterpret_cast<const char*>(chunk.data()),
+                        static_cast<qsizetype>(chunk.size() - z.avail_out));
+    } while (z.avail_out == 0 && result == Z_OK);
+    return result;
+  };
+  bool ok = true;
+  for (int y = 0; ok && y < height; ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < width; ++x) {
       std::uint8_t* px = &current[static_cast<size_t>(x) * channels];
@@ -138,10 +163,17 @@ bool SaveFullColourPng(const QImage& image, bool alpha, QIODevice* device) {
       px[2] = static_cast<std::uint8_t>(qBlue(line[x]));
       if (alpha) px[3] = static_cast<std::uint8_t>(qAlpha(line[x]));
     }
-    *out++ = 2;  // Up
-    for (qsizetype i = 0; i < stride; ++i) *out++ = static_cast<char>(current[i] - previous[i]);
+    filtered[0] = 2;  // Up
+    for (size_t i = 0; i < stride; ++i) filtered[i + 1] = static_cast<std::uint8_t>(current[i] - previous[i]);
     previous.swap(current);
+    z.next_in = filtered.data();
+    z.avail_in = static_cast<uInt>(filtered.size());
+    const int result = pump(Z_NO_FLUSH);
+    ok = result == Z_OK || result == Z_BUF_ERROR;  // the latter: nothing to do, not an error
   }
+  ok = ok && pump(Z_FINISH) == Z_STREAM_END;
+  deflateEnd(&z);
+  if (!ok) return false;
   QByteArray header;
   AppendBigEndian(header, static_cast<std::uint32_t>(width));
   AppendBigEndian(header, static_cast<std::uint32_t>(height));
@@ -150,9 +182,6 @@ bool SaveFullColourPng(const QImage& image, bool alpha, QIODevice* device) {
   AppendBigEndian(physical, static_cast<std::uint32_t>(image.dotsPerMeterX()));
   AppendBigEndian(physical, static_cast<std::uint32_t>(image.dotsPerMeterY()));
   physical.append(char(1));  // per metre
-  // qCompress puts the length before zlib's own stream.
-  const QByteArray compressed = qCompress(rows, 1).mid(4);
-  if (compressed.isEmpty()) return false;
   QByteArray png("\x89PNG\r\n\x1a\n", 8);
   AppendChunk(png, "IHDR", header);
   AppendChunk(png, "pHYs", physical);
@@ -165,51 +194,22 @@ bool SaveFullColourPng(const QImage& image, bool alpha, QIODevice* device) {
 // of at most 256 colours as an indexed image (which libpng writes without
 // trying every row filter), any other as RGB or RGBA.
 bool SavePng(const QImage& painted, QIODevice* device) {
+  const QImage indexed = Indexed(painted);
+  if (!indexed.isNull()) {
+    QImageWriter writer(device, "png");
+    writer.setCompression(11);  // zlib level 1 of 9
+    return writer.write(indexed);
+  }
   // An opaque pixel is the same premultiplied or not: only a figure with
   // see-through pixels needs the conversion.
-  const QImage& image = painted;
   bool opaque = true;
-  const int width = image.width(), height = image.height();
-  const std::vector<QRgb> colours = FewColours(image);
-  for (QRgb c : colours) opaque = opaque && qAlpha(c) == 255;
-  for (int y = 0; opaque && colours.empty() && y < height; ++y) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+  const int width = painted.width(), height = painted.height();
+  for (int y = 0; opaque && y < height; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
     for (int x = 0; opaque && x < width; ++x) opaque = qAlpha(line[x]) == 255;
   }
-  if (!colours.empty() && opaque) {
-    QImage indexed(image.size(), QImage::Format_Indexed8);
-    indexed.setDotsPerMeterX(image.dotsPerMeterX());
-    indexed.setDotsPerMeterY(image.dotsPerMeterY());
-    indexed.setColorTable(QList<QRgb>(colours.begin(), colours.end()));
-    std::array<QRgb, 1024> keys;
-    std::array<int, 1024> index;
-    index.fill(-1);
-    for (size_t i = 0; i < colours.size(); ++i) {
-      size_t slot = (colours[i] * 2654435761u) % keys.size();
-      while (index[slot] >= 0) slot = (slot + 1) % keys.size();
-      keys[slot] = colours[i];
-      index[slot] = static_cast<int>(i);
-    }
-    for (int y = 0; y < height; ++y) {
-      const QRgb* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      uchar* to = indexed.scanLine(y);
-      QRgb last = 0;
-      int lastIndex = -1;
-      for (int x = 0; x < width; ++x) {
-        const QRgb c = from[x];
-        if (c != last || lastIndex < 0) {
-          size_t slot = (c * 2654435761u) % keys.size();
-          while (keys[slot] != c || index[slot] < 0) slot = (slot + 1) % keys.size();
-          last = c;
-          lastIndex = index[slot];
-        }
-        to[x] = static_cast<uchar>(lastIndex);
-      }
-    }
-    return QImageWriter(device, "png").write(indexed);
-  }
-  return opaque ? SaveFullColourPng(image, false, device)
-                : SaveFullColourPng(image.convertToFormat(QImage::Format_ARGB32), true, device);
+  return opaque ? SaveFullColourPng(painted, false, device)
+                : SaveFullColourPng(painted.convertToFormat(QImage::Format_ARGB32), true, device);
 }
 
 bool PaintTo(const FigurePlan& plan, const FigureSettings& s, FigureFormat format, QIODevice* device,
