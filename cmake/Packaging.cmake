@@ -36,12 +36,12 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         FILES_MATCHING PATTERN "*.csv" PATTERN "*.dlv" PATTERN "*.md")
 
-# The install test runs `cmake --install` on this tree: both programs must be
-# built before it, even when only the test program was asked for.
+# The install test runs `cmake --install` on this tree: both programs and the
+# batch runner's drawing part must be built before it, even when only the test program was asked for.
 if(TARGET packaging_tests)
   target_compile_definitions(packaging_tests PRIVATE
     DALVORA_CMAKE_COMMAND="${CMAKE_COMMAND}" DALVORA_VERSION="${PROJECT_VERSION}")
-  foreach(program dalvora dalvora-batch)
+  foreach(program dalvora dalvora-batch dalvora-draw)
     if(TARGET ${program})
       add_dependencies(packaging_tests ${program})
     endif()

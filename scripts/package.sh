@@ -69,6 +69,13 @@ grep -q '\*\.dlv' "$fresh_root/usr/share/mime/globs2"
 echo "workbook type registered: *.dlv -> dalvora.desktop"
 
 in_root dalvora-batch --command 107 /usr/share/doc/dalvora/examples/sleep.dlv | tr -d '\r' | sed -n '1,3p;/^-4\.062128/p'
+# The drawing part, opened from /usr/lib/dalvora only for a PDF or a figure.
+in_root dalvora-batch --command 107 --pdf /tmp/dalvora-sleep.pdf /usr/share/doc/dalvora/examples/sleep.dlv >/dev/null
+in_root dalvora-batch --figure 103 --out /tmp/dalvora-sleep.png /usr/share/doc/dalvora/examples/sleep.dlv
+head -c 4 "$fresh_root/tmp/dalvora-sleep.pdf" | grep -q '%PDF'
+head -c 8 "$fresh_root/tmp/dalvora-sleep.png" | grep -q 'PNG'
+rm -f "$fresh_root/tmp/dalvora-sleep.pdf" "$fresh_root/tmp/dalvora-sleep.png"
+echo "the installed dalvora-batch wrote a PDF and a figure"
 status=0
 in_root env QT_QPA_PLATFORM=offscreen timeout 3 dalvora /usr/share/doc/dalvora/examples/sleep.dlv || status=$?
 if [ "$status" -ne 124 ]; then
@@ -79,7 +86,7 @@ echo "the installed dalvora started and ran until stopped"
 
 # And away again: removing leaves neither the programs nor the type behind.
 in_root apt-get remove -y -qq dalvora >/dev/null 2>&1   # judged by what it leaves, below
-if [ -e "$fresh_root/usr/bin/dalvora" ] || grep -q 'x-dalvora-workbook' "$fresh_root/usr/share/applications/mimeinfo.cache" \
+if [ -e "$fresh_root/usr/bin/dalvora" ] || [ -e "$fresh_root/usr/lib/dalvora" ] || grep -q 'x-dalvora-workbook' "$fresh_root/usr/share/applications/mimeinfo.cache" \
    || [ -e "$fresh_root/usr/share/mime/application/x-dalvora-workbook.xml" ]; then
   echo "removing dalvora left files or registrations behind" >&2
   exit 1

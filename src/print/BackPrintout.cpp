@@ -8,11 +8,13 @@
 #include <algorithm>
 
 #include "model/Workbook.h"
+#include <QWidget>
+
+#include "model/Host.h"
 #include "print/PrintAbortDialog.h"
-#include "print/SheetPages.h"
+#include "print/PrintedView.h"
 #include "print/pages/ResultsPages.h"
-#include "ui/BackWindow.h"
-#include "ui/DesktopSettings.h"
+#include "print/pages/SheetPages.h"
 
 namespace dalvora {
 
@@ -39,7 +41,7 @@ std::vector<int> PagesToPrint(const QPrinter& printer, int pageCount) {
   return pages;
 }
 
-JobResult RunJob(QPrinter& printer, BackWindow& back, const std::function<bool(int)>& beforePage) {
+JobResult RunJob(QPrinter& printer, PrintedView& back, const std::function<bool(int)>& beforePage) {
   BackPrintout printout(back);
   printout.SetPrintParams(printer);
   const std::vector<int> pages = PagesToPrint(printer, printout.PageCount());
@@ -76,9 +78,12 @@ JobResult RunJob(QPrinter& printer, BackWindow& back, const std::function<bool(i
 
 // ------------------------------------------------------------------ printout
 
-BackPrintout::BackPrintout(BackWindow& back)
+BackPrintout::BackPrintout(PrintedView& back)
     // The text is taken now: the page count cannot change while pages go out.
-    : back_(back), results_(std::make_unique<ResultsPages>(back.Book().Results.View(), ReportName(back.Book().FileName))) {}
+    : back_(back),
+      results_(std::make_unique<ResultsPages>(back.PrintedBook().Results.View(), ReportName(back.PrintedBook().FileName))) {}
+
+int BackPrintout::ViewMode() const { return back_.PrintedBook().ViewMode; }
 
 BackPrintout::~BackPrintout() = default;
 
@@ -94,10 +99,10 @@ void BackPrintout::GetDialogInfo(QPrintDialog& dialog, QPrinter& printer) {
 void BackPrintout::SetPrintParams(QPrinter& printer) {
   printer_ = &printer;
   page_ = QSize(printer.width(), printer.height());
-  if (back_.ViewMode() == kResultView) {
+  if (ViewMode() == kResultView) {
     PlanResults(printer);
-  } else if (back_.ViewMode() == kSheetView) {
-    sheet_ = std::make_unique<SheetPages>(back_.Book(), ReportName(back_.Book().FileName));
+  } else if (ViewMode() == kSheetView) {
+    sheet_ = std::make_unique<SheetPages>(back_.PrintedBook(), ReportName(back_.PrintedBook().FileName));
     sheet_->Plan(printer, page_);
     pageCount_ = sheet_->PageCount();
   } else {
@@ -113,18 +118,18 @@ void BackPrintout::PlanResults(QPrinter& printer) {
   pageCount_ = results_->PageCount();
 }
 
-double BackPrintout::SheetScale() const { return back_.ViewMode() == kSheetView && sheet_ ? sheet_->Scale() : 0; }
+double BackPrintout::SheetScale() const { return ViewMode() == kSheetView && sheet_ ? sheet_->Scale() : 0; }
 
 int BackPrintout::FirstLineOfPage(int page) const {
-  if (back_.ViewMode() != kResultView || !HasPage(page)) return 0;
+  if (ViewMode() != kResultView || !HasPage(page)) return 0;
   return results_->FirstLineOfPage(page);
 }
 
 void BackPrintout::PrintPage(QPainter& painter, int page) {
   if (!HasPage(page)) return;
-  if (back_.ViewMode() == kResultView) {
+  if (ViewMode() == kResultView) {
     PrintResultsPage(painter, page);
-  } else if (back_.ViewMode() == kSheetView && sheet_) {
+  } else if (ViewMode() == kSheetView && sheet_) {
     sheet_->Paint(painter, page);
   } else {
     PrintScaledView(painter);
@@ -140,8 +145,8 @@ void BackPrintout::PrintScaledView(QPainter& painter) {
   // A graph or the two-factor grid: the window's client area fills the page
   // as far as its proportions allow, from the top left corner, and nothing is
   // drawn outside it.
-  const int w = std::max(1, back_.width());
-  const int h = std::max(1, back_.height());
+  const int w = std::max(1, back_.PrintedWindow().width());
+  const int h = std::max(1, back_.PrintedWindow().height());
   const double scale = std::min(static_cast<double>(page_.width()) / w, static_cast<double>(page_.height()) / h);
   if (scale <= 0) return;
   painter.save();
@@ -149,9 +154,9 @@ void BackPrintout::PrintScaledView(QPainter& painter) {
   painter.setClipRect(QRect(0, 0, w, h));
   // The graph is laid out for the size it has on the screen, so that the
   // page shows the picture the user sees.
-  QWidget* view = back_.ActiveView();
+  QWidget* view = back_.PrintedViewWidget();
   QSize size = view->size();
-  if (size.isEmpty()) size = QSize(w, std::max(1, h - BackWindow::kStripHeight));
+  if (size.isEmpty()) size = QSize(w, std::max(1, h - back_.PrintedStripHeight()));
   // Texts drawn in the painter's own font get the window's font at its
   // screen size: a size in points would grow with the printer's resolution
   // on top of the scaling.
@@ -160,30 +165,31 @@ void BackPrintout::PrintScaledView(QPainter& painter) {
     font.setPixelSize(std::max(1, qRound(font.pointSizeF() * view->logicalDpiY() / 72.0)));
   painter.setFont(font);
   painter.setPen(Qt::black);
-  back_.PaintGraphView(painter, size);
+  back_.PaintPrintedView(painter, size);
   painter.restore();
 }
 
 // ------------------------------------------------------------------ command
 
-QPrinter& KeptPrinter(BackWindow& back) {
-  for (QObject* child : back.children())
+QPrinter& KeptPrinter(PrintedView& back) {
+  QWidget& window = back.PrintedWindow();
+  for (QObject* child : window.children())
     if (auto* holder = dynamic_cast<PrinterHolder*>(child)) return holder->Printer;
-  return (new PrinterHolder(&back))->Printer;
+  return (new PrinterHolder(&window))->Printer;
 }
 
-bool PrintCurrentViewTo(QPrinter& printer, BackWindow& back, const std::function<bool(int)>& beforePage) {
+bool PrintCurrentViewTo(QPrinter& printer, PrintedView& back, const std::function<bool(int)>& beforePage) {
   return RunJob(printer, back, beforePage) == JobResult::Printed;
 }
 
-bool PrintCurrentView(QWidget* parent, BackWindow& back) {
+bool PrintCurrentView(QWidget* parent, PrintedView& back) {
   QPrinter& printer = KeptPrinter(back);
   QPrintDialog dialog(&printer, parent);
   BackPrintout::GetDialogInfo(dialog, printer);
   // Printing to a file proposes the workbook's name where its other files
   // go, not Qt's print.pdf in the folder the program was started from.
   if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")); file && printer.outputFileName().isEmpty())
-    file->setText(DesktopSettings::ProposedFile(back.Book(), QStringLiteral(".pdf"), QStringLiteral("Dalvora.pdf")));
+    file->setText(back.ProposedPrintFile());
   if (dialog.exec() != QDialog::Accepted) return false;
   // A file stands where a printer's port would be.
   const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
@@ -194,7 +200,7 @@ bool PrintCurrentView(QWidget* parent, BackWindow& back) {
   const JobResult result = RunJob(printer, back, [&](int page) { return progress.SetPage(page); });
   progress.hide();
   if (result == JobResult::PrinterFailed)
-    back.HostSeam().Tell("印刷を始められませんでした。プリンタの設定か出力ファイルの名前を確かめてください。");
+    back.PrintedHost().Tell("印刷を始められませんでした。プリンタの設定か出力ファイルの名前を確かめてください。");
   return result == JobResult::Printed;
 }
 

@@ -14,7 +14,7 @@ class QWidget;
 
 namespace dalvora {
 
-class BackWindow;
+class PrintedView;
 class ResultsPages;
 class SheetPages;
 
@@ -25,7 +25,7 @@ class BackPrintout {
   static constexpr int kFirstPage = 1;
   static constexpr int kLastPage = 9999;
 
-  explicit BackPrintout(BackWindow& back);
+  explicit BackPrintout(PrintedView& back);
   ~BackPrintout();
 
   static QString Title() { return QStringLiteral("Dalvora"); }
@@ -57,7 +57,9 @@ class BackPrintout {
   void PrintResultsPage(QPainter& painter, int page);
   void PrintScaledView(QPainter& painter);
 
-  BackWindow& back_;
+  int ViewMode() const;
+
+  PrintedView& back_;
   QPrinter* printer_ = nullptr;
   QSize page_;  // the printable area in device units
   std::unique_ptr<ResultsPages> results_;
@@ -70,17 +72,17 @@ class BackPrintout {
 
 // The printer of the run: made at the first print command, kept with its
 // choices until the window goes.
-QPrinter& KeptPrinter(BackWindow& back);
+QPrinter& KeptPrinter(PrintedView& back);
 
 // Command 131: the print dialog, then the pages of the view shown. False
 // when nothing was printed.
-bool PrintCurrentView(QWidget* parent, BackWindow& back);
+bool PrintCurrentView(QWidget* parent, PrintedView& back);
 
 // The pages of the view shown, straight to the printer as it is set up (the
 // chosen page range, order and copies are honoured). False when no page was
 // sent: nothing to print, nothing in the range, the printer would not start,
 // or beforePage (told each page number before it is painted) said stop.
-bool PrintCurrentViewTo(QPrinter& printer, BackWindow& back,
+bool PrintCurrentViewTo(QPrinter& printer, PrintedView& back,
                         const std::function<bool(int page)>& beforePage = {});
 
 }  // namespace dalvora

@@ -4,14 +4,15 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QVariant>
+#include <QWidget>
 #include <string>
 
 #include "model/Host.h"
 #include "model/Workbook.h"
 #include "print/BackPrintout.h"
+#include "print/PrintedView.h"
 #include "print/pages/ResultsPages.h"
 #include "print/pages/ResultsPdf.h"
-#include "ui/BackWindow.h"
 
 namespace dalvora {
 namespace {
@@ -20,14 +21,15 @@ constexpr const char* kLastName = "dalvoraLastPdfName";
 
 }  // namespace
 
-bool SaveResultsAsPdf(BackWindow& back) {
-  Workbook& wb = back.Book();
-  Host& host = back.HostSeam();
+bool SaveResultsAsPdf(PrintedView& back) {
+  Workbook& wb = back.PrintedBook();
+  Host& host = back.PrintedHost();
+  QWidget& window = back.PrintedWindow();
   if (wb.Results.IsEmpty()) {
     host.Tell("保存する統計結果がありません。");
     return false;
   }
-  std::string path = back.property(kLastName).toString().toStdString();
+  std::string path = window.property(kLastName).toString().toStdString();
   if (path.empty() && !wb.FileName.empty()) {
     const QFileInfo data(QFile::decodeName(wb.FileName.c_str()));
     path = QFile::encodeName(data.path() + QLatin1Char('/') + data.completeBaseName() + QStringLiteral(".pdf"))
@@ -36,7 +38,7 @@ bool SaveResultsAsPdf(BackWindow& back) {
   if (!host.ChooseFile(FileDialog::SavePdf, path)) return false;
   QString file = QFile::decodeName(path.c_str());
   if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
-  back.setProperty(kLastName, QFile::decodeName(path.c_str()));
+  window.setProperty(kLastName, QFile::decodeName(path.c_str()));
 
   // The pages as the printer is set up; a printer that has not been set up
   // yet gives its defaults, the same as the first print would.

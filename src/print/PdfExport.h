@@ -3,11 +3,11 @@
 
 namespace dalvora {
 
-class BackWindow;
+class PrintedView;
 
 // Asks for a file name (the last one is offered again) and writes the pages
 // at the kept printer's paper, orientation, margins and resolution. True when
 // a file was written; an empty buffer or a file that cannot be written is told.
-bool SaveResultsAsPdf(BackWindow& back);
+bool SaveResultsAsPdf(PrintedView& back);
 
 }  // namespace dalvora

@@ -163,9 +163,19 @@ double RangeCdf(double w, int k) {
   if (w <= 0) return 0;
   const InnerNodes& in = Inner();
   double sum = 0;
+  // The common designs have two to four means: one or two products are as
+  // close as pow() and a good deal quicker.
+  auto power = [k](double x) {
+    switch (k) {
+      case 2: return x;
+      case 3: return x * x;
+      case 4: return x * x * x;
+      default: return std::pow(x, k - 1);
+    }
+  };
   for (int n = 0; n < InnerNodes::kCount; ++n) {
     const double inside = in.Cdf[n] - Phi(in.Z[n] - w);
-    if (inside > 0) sum += in.WeightedPhi[n] * std::pow(inside, k - 1);
+    if (inside > 0) sum += in.WeightedPhi[n] * power(inside);
   }
   const double cdf = k * sum;
   return cdf > 1 ? 1 : cdf;

@@ -20,6 +20,7 @@
 #include "ui/ClipboardExchange.h"
 #include "ui/ColWindow.h"
 #include "ui/DataSetWindow.h"
+#include "ui/DesktopSettings.h"
 #include "ui/FigureExport.h"
 #include "ui/HeaderPanes.h"
 #include "ui/OptionDialogs.h"
@@ -398,6 +399,10 @@ void BackWindow::SheetKey(QKeyEvent* event) {
   }
   if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
   TypeText(event->text());
+}
+
+QString BackWindow::ProposedPrintFile() const {
+  return DesktopSettings::ProposedFile(*wb_, QStringLiteral(".pdf"), QStringLiteral("Dalvora.pdf"));
 }
 
 }  // namespace dalvora

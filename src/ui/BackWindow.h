@@ -7,6 +7,7 @@
 
 #include "model/Host.h"
 #include "model/Workbook.h"
+#include "print/PrintedView.h"
 
 namespace dalvora {
 
@@ -21,7 +22,7 @@ class ScatterWindow;
 class SheetWindow;
 class ZeroWindow;
 
-class BackWindow : public QWidget {
+class BackWindow : public QWidget, public PrintedView {
   Q_OBJECT
  public:
   static constexpr int kStripHeight = 18;
@@ -50,6 +51,15 @@ class BackWindow : public QWidget {
   // sheet and result views, which have paint routines of their own.
   bool PaintGraphView(QPainter& painter, const QSize& size) const;
   void PaintStatusStrip(QPainter& painter, int width) const;
+
+  // What printing and the PDF read of this window.
+  Workbook& PrintedBook() override { return *wb_; }
+  Host& PrintedHost() override { return HostSeam(); }
+  QWidget& PrintedWindow() override { return *this; }
+  QWidget* PrintedViewWidget() const override { return ActiveView(); }
+  int PrintedStripHeight() const override { return kStripHeight; }
+  bool PaintPrintedView(QPainter& painter, const QSize& size) const override { return PaintGraphView(painter, size); }
+  QString ProposedPrintFile() const override;
   QString StatusText() const;
 
   // The commands BackWindow answers; false for the frame's and the

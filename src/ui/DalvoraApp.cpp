@@ -1,5 +1,6 @@
 #include "ui/DalvoraApp.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -11,6 +12,7 @@
 #include <QTranslator>
 #include <clocale>
 #include <exception>
+#include <functional>
 
 #include "io/FileCommands.h"
 #include "ui/BackWindow.h"
@@ -21,14 +23,39 @@
 
 namespace dalvora {
 
+namespace {
+
+// Calls `then` once, from the event loop, after the first paint of `widget`.
+class FirstPaintWatch : public QObject {
+ public:
+  FirstPaintWatch(QWidget& widget, std::function<void()> then) : QObject(&widget), then_(std::move(then)) {
+    widget.installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, parent(), then_);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> then_;
+};
+
+void AfterFirstPaint(QWidget& widget, std::function<void()> then) { new FirstPaintWatch(widget, std::move(then)); }
+
+}  // namespace
+
 DalvoraApp::DalvoraApp(int& argc, char** argv) : QApplication(argc, argv) {
   // Qt has set the user's locale; numbers are read and written the C way.
   std::setlocale(LC_NUMERIC, "C");
   setApplicationName(QStringLiteral("Dalvora"));
   setApplicationVersion(QStringLiteral(DALVORA_VERSION));
-  // The installed icon where the desktop has one, so the window matches its
-  // menu entry; the drawn one otherwise.
-  setWindowIcon(QIcon::fromTheme(QStringLiteral("dalvora"), ProgramIcon()));
+  // The drawn icon until the window is up; Run() then takes the installed one
+  // where the desktop has it.
+  setWindowIcon(ProgramIcon());
   setDesktopFileName(QStringLiteral("dalvora"));
   InstallQtTranslations(*this);
   InstallFontSubstitutions();
@@ -67,6 +94,7 @@ int DalvoraApp::Run() {
   frame_->showMaximized();
   recovery_ = new RecoveryKeeper(*frame_->Back(), frame_->statusBar());
   connect(frame_.get(), &SDIDecFrame::WorkbookClosed, recovery_, &RecoveryKeeper::WorkbookClosed);
+  AfterFirstPaint(*frame_, [this] { UseInstalledIcon(); });
   // The recovery offer first, and the file named on the command line only
   // once it is answered: while the offer waits, nothing else may change the
   // workbook or start a recovery copy of it. A restored workbook counts as
@@ -79,6 +107,17 @@ int DalvoraApp::Run() {
     back->RefreshViews();
   });
   return exec();
+}
+
+// The installed icon, so that the window matches its menu entry. Looking it
+// up searches every folder of the icon theme and loads Qt's image plugins
+// (about 5 ms, a fifteenth of the start): it waits until the window has been
+// mapped and painted once.
+void DalvoraApp::UseInstalledIcon() {
+  const QIcon installed = QIcon::fromTheme(QStringLiteral("dalvora"));
+  if (installed.isNull()) return;
+  setWindowIcon(installed);
+  frame_->setWindowIcon(installed);
 }
 
 void DalvoraApp::ReportException(const QString& what) {

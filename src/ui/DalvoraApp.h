@@ -30,6 +30,8 @@ class DalvoraApp : public QApplication {
   static bool InstallQtTranslations(QCoreApplication& app);
 
  private:
+  void UseInstalledIcon();
+
   std::unique_ptr<SDIDecFrame> frame_;
   RecoveryKeeper* recovery_ = nullptr;  // owned by the frame's client
   std::string startFile_;  // a workbook the desktop asked us to open

@@ -13,6 +13,7 @@
 #include "model/CellTyping.h"
 #include "model/Cp932.h"
 #include "model/Workbook.h"
+#include "print/pages/SheetPages.h"
 #include "ui/SheetGeometry.h"
 #include "ui/UiText.h"
 
@@ -40,15 +41,6 @@ QString CellString(const std::string& s) {
     if (static_cast<unsigned char>(text[i]) >= 0x80) ascii = false;
   if (ascii) return QString::fromLatin1(text, length);
   return FromCp932(std::string_view(text, static_cast<size_t>(length)));
-}
-
-// Bytes to drop at the front so that at most `keep` bytes remain, without
-// starting in the middle of a double-byte character.
-int FrontCut(const char* text, int length, int keep) {
-  int drop = std::max(0, length - std::max(0, keep));
-  int i = 0;
-  while (i < drop) i += IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < length ? 2 : 1;
-  return std::min(i, length);
 }
 
 // Laid-out cell texts for the screen, so that a repaint does not shape
@@ -207,11 +199,7 @@ void SheetWindow::PaintTo(QPainter& painter, const QSize& size) const {
 }
 
 std::string SheetWindow::ShownText(const char* text, int columnWidth, int averageCharWidth) {
-  const int n = static_cast<int>(std::strlen(text));
-  const int room = columnWidth / std::max(1, averageCharWidth) - n;
-  if (room >= 2) return std::string(text, static_cast<size_t>(n));
-  const int cut = FrontCut(text, n, n - (2 - room));
-  return std::string(text + cut, static_cast<size_t>(n - cut));
+  return ShownCellText(text, columnWidth, averageCharWidth);
 }
 
 void SheetWindow::DrawSelection(QPainter& painter, const Workbook& wb) {

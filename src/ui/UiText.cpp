@@ -9,14 +9,6 @@ namespace dalvora {
 
 void InstallFontSubstitutions() { InstallScreenFace(); }
 
-QFont MinchoFont(int pixelSize) {
-  QFont font(QStringLiteral("ＭＳ明朝"));
-  font.setPixelSize(pixelSize);
-  font.setWeight(QFont::Normal);
-  font.setStyleHint(QFont::Serif);
-  return font;
-}
-
 QString FromCp932(std::string_view cp932) { return FromUtf8(Cp932ToUtf8(cp932)); }
 
 std::string ToCp932(const QString& text) {

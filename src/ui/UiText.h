@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "print/pages/ScreenFace.h"
+
 namespace dalvora {
 
-// "ＭＳ明朝" is the face every view asks for; it is mapped to IPA Mincho here.
+// "ＭＳ明朝" is the face every view asks for; it is mapped to IPA Mincho by
+// the drawing layer's screen face, which also gives MinchoFont().
 void InstallFontSubstitutions();
-QFont MinchoFont(int pixelSize);
 
 QString FromCp932(std::string_view cp932);
 std::string ToCp932(const QString& text);

@@ -59,7 +59,8 @@ TEST_F(DebPackage, CarriesTheProgramsAndTheDesktopFiles) {
   ProcessResult r = RunProcess({dpkgDeb_, "--contents", deb_.string()});
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* path :
-       {"./usr/bin/dalvora", "./usr/bin/dalvora-batch", "./usr/share/applications/dalvora.desktop",
+       {"./usr/bin/dalvora", "./usr/bin/dalvora-batch", "./usr/lib/dalvora/dalvora-draw.so",
+        "./usr/share/applications/dalvora.desktop",
         "./usr/share/mime/packages/dalvora.xml", "./usr/share/metainfo/dalvora.metainfo.xml",
         "./usr/share/icons/hicolor/48x48/apps/dalvora.png",
         "./usr/share/icons/hicolor/scalable/apps/dalvora.svg",
@@ -83,6 +84,12 @@ TEST_F(DebPackage, UnpackedProgramsRun) {
                                     (usr / "share" / "doc" / "dalvora" / "examples" / "sleep.dlv").string()});
   EXPECT_EQ(batch.status, 0) << batch.err;
   EXPECT_NE(batch.out.find("-4.062128"), std::string::npos) << batch.out;
+  // The unpacked drawing part is found beside the unpacked program.
+  const std::string figure = (root.Dir() / "sleep.svg").string();
+  ProcessResult drawn = RunProcess({(usr / "bin" / "dalvora-batch").string(), "--figure", "103", "--out", figure,
+                                    (usr / "share" / "doc" / "dalvora" / "examples" / "sleep.dlv").string()});
+  EXPECT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_NE(ReadWholeFile(figure).find("<svg"), std::string::npos);
 
   // The desktop program runs its event loop until told to stop: still running
   // after two seconds on the offscreen platform means it started.

@@ -39,6 +39,9 @@ std::string Slurp(const fs::path& p) {
   return s.str();
 }
 
+// --pdf and --figure draw through the module beside the program.
+bool HasDrawingPart() { return fs::exists(DALVORA_BINARY_DIR "/lib/dalvora/dalvora-draw.so"); }
+
 class Batch : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -226,8 +229,7 @@ TEST_F(Batch, SaveBeyondTheFileSizeLimitFailsWithItsReason) {
 
 // --figure: the graph of a menu command written as a file, without a display.
 TEST_F(Batch, FigureOfEachFormatIsWrittenQuietly) {
-  if (Exec({"--figure", "128", "--out", Path("probe.svg"), Path("t.csv")}).status == 2)
-    GTEST_SKIP() << "dalvora-batch was built without Qt and draws no figures";
+  if (!HasDrawingPart()) GTEST_SKIP() << "this build has no drawing part (built without Qt)";
   Write("f.csv", ",身長,体重\n,170,60\n,165,55\n,180,72.5\n,175,66\n");
   Outcome svg = Exec({"--figure", "103", "--curve", "0", "--out", Path("f.svg"), Path("f.csv")});
   EXPECT_EQ(0, svg.status);
@@ -257,8 +259,7 @@ TEST_F(Batch, FigureOfEachFormatIsWrittenQuietly) {
 }
 
 TEST_F(Batch, FigureRefusedByTheGraphsMessageExitsOneAndWritesNothing) {
-  if (Exec({"--figure", "128", "--out", Path("probe.svg"), Path("t.csv")}).status == 2)
-    GTEST_SKIP() << "dalvora-batch was built without Qt and draws no figures";
+  if (!HasDrawingPart()) GTEST_SKIP() << "this build has no drawing part (built without Qt)";
   struct Case { std::vector<std::string> args; std::string err; };
   Write("few.csv", ",a,b\n,-1,2\n,2,3\n,3,1\n");
   for (const Case& c : std::vector<Case>{
@@ -298,6 +299,7 @@ TEST_F(Batch, FigureUsageErrorsExitTwo) {
 
 // A PDF or figure that cannot be written fails the run and leaves what was there.
 TEST_F(Batch, PdfAndFigureThatCannotBeWrittenFailAndKeepTheOldFile) {
+  if (!HasDrawingPart()) GTEST_SKIP() << "this build has no drawing part (built without Qt)";
   const std::string plant = DALVORA_SOURCE_DIR "/examples/plantgrowth.dlv";
   for (const char* name : {"old.pdf", "old.svg"}) {
     Write(name, "OLD");
@@ -311,7 +313,6 @@ TEST_F(Batch, PdfAndFigureThatCannotBeWrittenFailAndKeepTheOldFile) {
   EXPECT_EQ(1, device.status) << device.err;
 
   Outcome svg = Exec({"--figure", "126", "--out", Path("old.svg"), plant});
-  if (svg.status == 2) GTEST_SKIP() << "dalvora-batch was built without Qt and draws no figures";
   EXPECT_EQ(1, svg.status) << svg.err;
   EXPECT_NE(std::string::npos, svg.err.find("読み取り専用")) << svg.err;
   EXPECT_EQ("OLD", Slurp(Path("old.svg")));

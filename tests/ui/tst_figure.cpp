@@ -4,6 +4,7 @@
 // titles are the column labels; the files render with other programs.
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "../../fuzz/FuzzFigure.h"
@@ -19,6 +21,7 @@
 #include "Sheet.h"
 #include "UiTestSupport.h"
 #include "graphs/figure/FigureFile.h"
+#include "graphs/figure/FigurePainter.h"
 #include "graphs/layout/FigurePlan.h"
 #include "graphs/layout/GraphCommands.h"
 #include "graphs/layout/HistogramLayout.h"
@@ -295,6 +298,8 @@ class FigureTest : public QObject {
   void group_means_and_deviations_read_back_data();
   void group_means_and_deviations_read_back();
   void pdf_opens_and_png_has_the_asked_pixels();
+  void png_holds_exactly_the_painted_pixels_data();
+  void png_holds_exactly_the_painted_pixels();
   void messages_of_the_view_refuse_the_figure();
   void columns_without_labels_are_titled_x_and_y();
   void hostile_data_give_sound_files_in_every_format_data();
@@ -494,6 +499,53 @@ void FigureTest::group_means_and_deviations_read_back() {
   QCOMPARE(legend, command == 129);
   CheckRenders(bytes);
   SaveLook(*wb, command, QStringLiteral("figure-groups-%1.png").arg(command));
+}
+
+// The PNG is written in whichever form is quickest for its colours, an
+// indexed image for few, full colour for many; read back, each pixel is
+// the one painted.
+void FigureTest::png_holds_exactly_the_painted_pixels_data() {
+  QTest::addColumn<int>("command");
+  QTest::addColumn<int>("colourType");  // of the PNG's header
+  QTest::addColumn<int>("dpi");
+  QTest::newRow("scatter with its line, indexed") << 103 << 3 << 300;
+  QTest::newRow("histogram's blue bars, full colour") << 127 << 2 << 300;
+  QTest::newRow("histogram at a small resolution") << 127 << 3 << 40;
+}
+
+void FigureTest::png_holds_exactly_the_painted_pixels() {
+  QFETCH(int, command);
+  QFETCH(int, colourType);
+  QFETCH(int, dpi);
+  auto wb = test::XYSheet(kX, kY, "身長", "体重");
+  test::ScriptedHost host;
+  if (command == 127) {
+    wb->CurrentCol = 2;
+    HistogramCommand(*wb, host);
+    QCOMPARE(wb->ViewMode, int(kHistogramView));
+  } else {
+    wb->Graphs.SetCurveType(0);
+  }
+  FigureSettings s;
+  s.Dpi = dpi;
+  const FigurePlan plan = PlanFigure(*wb, command, s);
+  QVERIFY(plan.Ok);
+  QImage painted(FigurePixelSize(s), QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&painted);
+  FigurePainter(plan, s, painted.size(), s.Dpi).Paint(painter, true);
+  painter.end();
+
+  const QByteArray png = FigureBytes(plan, s, FigureFormat::Png);
+  QVERIFY(png.size() > 26);
+  QCOMPARE(int(png[25]), colourType);
+  const QImage read = QImage::fromData(png, "PNG");
+  QCOMPARE(read.size(), painted.size());
+  QCOMPARE(read.dotsPerMeterX(), qRound(dpi / 0.0254));
+  QCOMPARE(read.dotsPerMeterY(), qRound(dpi / 0.0254));
+  const QImage a = read.convertToFormat(QImage::Format_ARGB32), b = painted.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < a.height(); ++y)
+    QVERIFY2(std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.width()) * 4) == 0,
+             qPrintable(QStringLiteral("row %1").arg(y)));
 }
 
 void FigureTest::pdf_opens_and_png_has_the_asked_pixels() {

@@ -1,13 +1,11 @@
 #include "BatchFigure.h"
 
-#include "BatchGui.h"
+#include "DrawPart.h"
 #include "BatchHost.h"
 #include "BatchOptions.h"
-#include "graphs/figure/FigureFile.h"
 #include "graphs/layout/FigurePlan.h"
 #include "graphs/layout/GraphCommands.h"
 #include "graphs/layout/GroupGraphLayout.h"
-#include "io/SafeFile.h"
 #include "model/Workbook.h"
 
 namespace dalvora::batch {
@@ -53,28 +51,13 @@ int RunFigure(const BatchOptions& o, Workbook& wb, BatchHost& host, std::ostream
   if (!plan.Message.empty()) host.Tell(plan.Message);
   if (!plan.Ok) return 1;
 
-  const QString path = QString::fromLocal8Bit(o.Out->c_str());
-  const std::optional<FigureFormat> format = FigureFormatOf(path);
-  if (!format) return 1;  // the options were checked for this
-  if (*format == FigureFormat::Png) {
-    const QSize pixels = FigurePixelSize(settings);
-    if (static_cast<qint64>(pixels.width()) * pixels.height() > kMaxPngPixels) {
-      err << "dalvora-batch: a PNG of " << pixels.width() << " x " << pixels.height()
-          << " pixels is too large; make --size or --dpi smaller\n";
-      return 1;
-    }
+  std::string reason;
+  const DrawPart* part = LoadDrawPart(reason);
+  if (!part || !part->WriteFigure(plan, settings, *o.Out, reason)) {
+    err << "dalvora-batch: " << reason << '\n';
+    return 1;
   }
-
-  EnsureGuiApplication();  // fonts and painting need one
-  const QByteArray bytes = FigureBytes(plan, settings, *format);
-  // Written under the name as given, byte for byte: a name that is no valid
-  // UTF-8 would not come back whole from the QString.
-  std::string reason = bytes.isEmpty() ? std::string("the figure could not be drawn") : std::string();
-  if (reason.empty() &&
-      WriteFileAtomically(*o.Out, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), reason))
-    return 0;
-  err << "dalvora-batch: cannot write " << *o.Out << ": " << reason << '\n';
-  return 1;
+  return 0;
 }
 
 }  // namespace dalvora::batch

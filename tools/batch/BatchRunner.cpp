@@ -5,9 +5,7 @@
 #include <memory>
 
 #include "BatchHost.h"
-#ifdef DALVORA_BATCH_FIGURES
 #include "BatchFigure.h"
-#endif
 #include "BatchOptions.h"
 #include "BatchPdf.h"
 #include "io/DataFile.h"
@@ -148,12 +146,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   bool printed = true;
   bool refused = false;
   if (options.Figure) {
-#ifdef DALVORA_BATCH_FIGURES
     status = RunFigure(options, *wb, host, err);
-#else
-    err << "dalvora-batch: this build draws no figures (it was built without Qt)\n";
-    return 2;
-#endif
   } else if (options.Command) {
     const int id = *options.Command;
     Outcome outcome = RunAnalysis(id, *wb, host);

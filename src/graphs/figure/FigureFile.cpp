@@ -2,11 +2,16 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QFile>
 #include <QSvgGenerator>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
+#include <zlib.h>
 
 #include "graphs/figure/FigurePainter.h"
 #include "io/SafeFile.h"
@@ -59,6 +64,154 @@ QImage PaintPng(const FigurePlan& plan, const FigureSettings& s) {
   return image;
 }
 
+// The figure as an indexed image when it has at most 256 colours, else a
+// null image. A figure is mostly white with a few inks and their
+// anti-aliased edges, so a colour seldom differs from the pixel before it.
+QImage Indexed(const QImage& image) {
+  constexpr size_t kSlots = 1024;  // open addressing, at most a quarter full
+  std::array<QRgb, kSlots> seen;
+  std::array<int, kSlots> index;
+  index.fill(-1);
+  QList<QRgb> colours;
+  QImage indexed(image.size(), QImage::Format_Indexed8);
+  const int width = image.width(), height = image.height();
+  for (int y = 0; y < height; ++y) {
+    const QRgb* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    uchar* to = indexed.scanLine(y);
+    QRgb last = 0;
+    int lastIndex = -1;
+    for (int x = 0; x < width; ++x) {
+      const QRgb c = from[x];
+      if (c != last || lastIndex < 0) {
+        size_t slot = (c * 2654435761u) % kSlots;
+        while (index[slot] >= 0 && seen[slot] != c) slot = (slot + 1) % kSlots;
+        if (index[slot] < 0) {
+          if (colours.size() == 256 || qAlpha(c) != 255) return {};
+          seen[slot] = c;
+          index[slot] = static_cast<int>(colours.size());
+          colours.push_back(c);
+        }
+        last = c;
+        lastIndex = index[slot];
+      }
+      to[x] = static_cast<uchar>(lastIndex);
+    }
+  }
+  indexed.setColorTable(colours);
+  indexed.setDotsPerMeterX(image.dotsPerMeterX());
+  indexed.setDotsPerMeterY(image.dotsPerMeterY());
+  return indexed;
+}
+
+std::uint32_t Crc32(const QByteArray& bytes) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xffffffffu;
+  for (char b : bytes) c = table[(c ^ static_cast<std::uint8_t>(b)) & 0xff] ^ (c >> 8);
+  return c ^ 0xffffffffu;
+}
+
+void AppendBigEndian(QByteArray& to, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) to.append(static_cast<char>((v >> shift) & 0xff));
+}
+
+void AppendChunk(QByteArray& png, const char* type, const QByteArray& data) {
+  AppendBigEndian(png, static_cast<std::uint32_t>(data.size()));
+  const QByteArray typed = QByteArray(type, 4) + data;
+  png += typed;
+  AppendBigEndian(png, Crc32(typed));
+}
+
+// A full-colour PNG with every row under the Up filter: a figure repeats
+// mostly from one row to the next, and one fixed filter spares libpng's
+// trial of all five on every row, which took most of the time of a PNG.
+bool SaveFullColourPng(const QImage& image, bool alpha, QIODevice* device) {
+  const int width = image.width(), height = image.height();
+  const int channels = alpha ? 4 : 3;
+  const size_t stride = static_cast<size_t>(width) * channels;
+  // Row by row through zlib, so that no second copy of the whole image is made.
+  z_stream z{};
+  if (deflateInit(&z, 1) != Z_OK) return false;
+  std::vector<std::uint8_t> previous(stride, 0), current(stride), filtered(stride + 1);
+  std::vector<std::uint8_t> chunk(1 << 16);
+  QByteArray compressed;
+  auto pump = [&](int flush) {
+    int result = Z_OK;
+    do {
+      z.next_out = chunk.data();
+      z.avail_out = static_cast<uInt>(chunk.size());
+      result = deflate(&z, flush);
+      compressed.append(reinterpret_cast<const char*>(chunk.data()),
+                        static_cast<qsizetype>(chunk.size() - z.avail_out));
+    } while (z.avail_out == 0 && result == Z_OK);
+    return result;
+  };
+  bool ok = true;
+  for (int y = 0; ok && y < height; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* px = &current[static_cast<size_t>(x) * channels];
+      px[0] = static_cast<std::uint8_t>(qRed(line[x]));
+      px[1] = static_cast<std::uint8_t>(qGreen(line[x]));
+      px[2] = static_cast<std::uint8_t>(qBlue(line[x]));
+      if (alpha) px[3] = static_cast<std::uint8_t>(qAlpha(line[x]));
+    }
+    filtered[0] = 2;  // Up
+    for (size_t i = 0; i < stride; ++i) filtered[i + 1] = static_cast<std::uint8_t>(current[i] - previous[i]);
+    previous.swap(current);
+    z.next_in = filtered.data();
+    z.avail_in = static_cast<uInt>(filtered.size());
+    const int result = pump(Z_NO_FLUSH);
+    ok = result == Z_OK || result == Z_BUF_ERROR;  // the latter: nothing to do, not an error
+  }
+  ok = ok && pump(Z_FINISH) == Z_STREAM_END;
+  deflateEnd(&z);
+  if (!ok) return false;
+  QByteArray header;
+  AppendBigEndian(header, static_cast<std::uint32_t>(width));
+  AppendBigEndian(header, static_cast<std::uint32_t>(height));
+  header.append(char(8)).append(char(alpha ? 6 : 2)).append(char(0)).append(char(0)).append(char(0));
+  QByteArray physical;
+  AppendBigEndian(physical, static_cast<std::uint32_t>(image.dotsPerMeterX()));
+  AppendBigEndian(physical, static_cast<std::uint32_t>(image.dotsPerMeterY()));
+  physical.append(char(1));  // per metre
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "pHYs", physical);
+  AppendChunk(png, "IDAT", compressed);
+  AppendChunk(png, "IEND", QByteArray());
+  return device->write(png) == png.size();
+}
+
+// The same pixels, in the smallest form that holds them: an opaque figure
+// of at most 256 colours as an indexed image (which libpng writes without
+// trying every row filter), any other as RGB or RGBA.
+bool SavePng(const QImage& painted, QIODevice* device) {
+  const QImage indexed = Indexed(painted);
+  if (!indexed.isNull()) {
+    QImageWriter writer(device, "png");
+    writer.setCompression(11);  // zlib level 1 of 9
+    return writer.write(indexed);
+  }
+  // An opaque pixel is the same premultiplied or not: only a figure with
+  // see-through pixels needs the conversion.
+  bool opaque = true;
+  const int width = painted.width(), height = painted.height();
+  for (int y = 0; opaque && y < height; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
+    for (int x = 0; opaque && x < width; ++x) opaque = qAlpha(line[x]) == 255;
+  }
+  return opaque ? SaveFullColourPng(painted, false, device)
+                : SaveFullColourPng(painted.convertToFormat(QImage::Format_ARGB32), true, device);
+}
+
 bool PaintTo(const FigurePlan& plan, const FigureSettings& s, FigureFormat format, QIODevice* device,
              QString* error) {
   switch (format) {
@@ -74,7 +227,7 @@ bool PaintTo(const FigurePlan& plan, const FigureSettings& s, FigureFormat forma
         if (error) *error = QStringLiteral("画像が大きすぎます。");
         return false;
       }
-      if (image.save(device, "PNG")) return true;
+      if (SavePng(image, device)) return true;
       break;
     }
   }

@@ -11,4 +11,12 @@ void InstallScreenFace() {
                               QStringLiteral("Noto Serif CJK JP"), QStringLiteral("serif")});
 }
 
+QFont MinchoFont(int pixelSize) {
+  QFont font(QStringLiteral("ＭＳ明朝"));
+  font.setPixelSize(pixelSize);
+  font.setWeight(QFont::Normal);
+  font.setStyleHint(QFont::Serif);
+  return font;
+}
+
 }  // namespace dalvora

@@ -3,6 +3,7 @@
 #pragma once
 #include <QSize>
 #include <QString>
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -11,6 +12,11 @@ class QPaintDevice;
 namespace dalvora {
 
 class Workbook;
+
+// The end of a cell's text that fits a column: at most width / a - 2 bytes,
+// never starting inside a double-byte character. The sheet on the screen and
+// on paper cut alike.
+std::string ShownCellText(const char* text, int columnWidth, int averageCharWidth);
 
 class SheetPages {
  public:

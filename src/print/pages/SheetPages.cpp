@@ -1,4 +1,4 @@
-#include "print/SheetPages.h"
+#include "print/pages/SheetPages.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -6,12 +6,35 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cstring>
+
+#include "model/Cp932.h"
 #include "model/Workbook.h"
 #include "print/pages/ResultsPages.h"
-#include "ui/SheetWindow.h"
-#include "ui/UiText.h"
+#include "print/pages/ScreenFace.h"
 
 namespace dalvora {
+
+namespace {
+
+// Bytes to drop at the front so that at most `keep` bytes remain, without
+// starting in the middle of a double-byte character.
+int FrontCut(const char* text, int length, int keep) {
+  int drop = std::max(0, length - std::max(0, keep));
+  int i = 0;
+  while (i < drop) i += IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < length ? 2 : 1;
+  return std::min(i, length);
+}
+
+}  // namespace
+
+std::string ShownCellText(const char* text, int columnWidth, int averageCharWidth) {
+  const int n = static_cast<int>(std::strlen(text));
+  const int room = columnWidth / std::max(1, averageCharWidth) - n;
+  if (room >= 2) return std::string(text, static_cast<size_t>(n));
+  const int cut = FrontCut(text, n, n - (2 - room));
+  return std::string(text + cut, static_cast<size_t>(n - cut));
+}
 namespace {
 // The sheet on the screen is drawn at 96 pixels an inch.
 constexpr double kScreenDpi = 96;
@@ -100,7 +123,8 @@ void SheetPages::Paint(QPainter& painter, int page) const {
     for (size_t k = 0; k < rows.size(); ++k) {
       const int r = rows[k];
       if (!wb_.Columns[c].HasText(r)) continue;
-      const QString shown = FromCp932(SheetWindow::ShownText(wb_.Columns[c].CellText(r), wb_.ColWidths[c], a));
+      const QString shown = QString::fromStdString(
+          Cp932ToUtf8(ShownCellText(wb_.Columns[c].CellText(r), wb_.ColWidths[c], a)));
       const int top = static_cast<int>(k) * h + (h - t) / 2;
       painter.drawText(right - 2 - metrics.horizontalAdvance(shown), top + metrics.ascent(), shown);
     }
