@@ -122,17 +122,10 @@ bool Paste(Workbook& wb, Host& host, std::string_view text, bool utf8) {
       int unmappable = 0;
       wb.Columns[col].SetText(row, Utf8FieldToCell(field, unmappable, nullptr, &cut).c_str());
     } else {
-      switch (StoreField(wb.Columns[col], row, dataCell, field, utf8, &cut)) {
-        case FieldStore::Kept:
-          break;
-        case FieldStore::NotNumber:
-          if (tally.NotNumber.Count == 0) tally.FirstNotNumber = QuotedField(field, utf8);
-          tally.NotNumber.Note(col, row);
-          break;
-        case FieldStore::TooLong:
-          tally.TooLong.Note(col, row);
-          break;
-      }
+      const FieldStore store = StoreField(wb.Columns[col], row, dataCell, field, utf8, &cut);
+      if (store == FieldStore::NotNumber && tally.NotNumber.Count == 0)
+        tally.FirstNotNumber = QuotedField(field, utf8);
+      tally.Note(store, FieldCut::None, col, row);
     }
     tally.NoteCut(cut, col, row);
   }

@@ -257,6 +257,12 @@ void FieldTally::NoteCut(FieldCut cut, int col, int row) {
   }
 }
 
+void FieldTally::Note(FieldStore store, FieldCut cut, int col, int row) {
+  if (store == FieldStore::NotNumber) NotNumber.Note(col, row);
+  if (store == FieldStore::TooLong) TooLong.Note(col, row);
+  NoteCut(cut, col, row);
+}
+
 std::string CutLines(const FieldTally& tally) {
   std::string out;
   const auto line = [&out](const FieldTally::Kind& kind, const char* what) {

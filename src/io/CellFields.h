@@ -80,6 +80,9 @@ struct FieldTally {
   Kind NotNumber, TooLong, AtNul, AtCr, AtLength, Mixed;
   std::string FirstNotNumber;  // UTF-8, as the message quotes it
   void NoteCut(FieldCut cut, int col, int row);
+  // What StoreField did with the field of a cell, and where its text lost
+  // its end.
+  void Note(FieldStore store, FieldCut cut, int col, int row);
 };
 
 // The message lines for texts that lost their end or may be mojibake, one a

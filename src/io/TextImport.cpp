@@ -79,16 +79,7 @@ bool ImportTextBytes(Workbook& wb, Host& host, std::string_view raw) {
         column.SetText(row, label.c_str());
       } else {
         if (!dataCell && LooksLikeUtf8InCp932(field)) tally.Mixed.Note(col, row);
-        switch (StoreField(column, row, dataCell, field, utf8, &cut)) {
-          case FieldStore::Kept:
-            break;
-          case FieldStore::NotNumber:
-            tally.NotNumber.Note(col, row);
-            break;
-          case FieldStore::TooLong:
-            tally.TooLong.Note(col, row);
-            break;
-        }
+        tally.Note(StoreField(column, row, dataCell, field, utf8, &cut), FieldCut::None, col, row);
       }
       tally.NoteCut(cut, col, row);
       fieldStart = fieldEnd + 1;
