@@ -76,6 +76,9 @@ TEST(AssumptionSections, EndTheReportsWhenAskedFor) {
   ColumnTexts shiftedWeights = {""}, spreadY = {"", "3", "1", "4", "1", "5", "9", "2", "6", "5", "3", "5"};
   for (size_t i = 1; i < kWeights.size(); ++i)
     shiftedWeights.push_back(std::to_string(std::stoi(kWeights[i]) + std::stoi(spreadY[i])));
+  ColumnTexts zeroesAndOne(20, "0");
+  zeroesAndOne[0] = "";
+  zeroesAndOne.push_back("1");
   const Case cases[] = {
       // X - Y are the weights themselves.
       {"paired", 107, {shiftedWeights, spreadY}, {}, kTitle + "差のShapiro-Wilk検定" + kWeightsW + "\r\n"},
@@ -95,6 +98,14 @@ TEST(AssumptionSections, EndTheReportsWhenAskedFor) {
        },
        kTitle + "第3列のShapiro-Wilk検定" + kSmall + "第1列のShapiro-Wilk検定" + kWeightsW +
            "Levene検定（中央値）\tF=1.210\t自由度=1, 12\tp=0.2929\r\n\r\n"},
+      // Nineteen 0s and a 1: only a_20 weighs in, W = a_20^2 * 20/19 with
+      // Royston's a_20 = 0.473371 (table: 0.4734), W = 0.235874, p = 2.7e-9.
+      // |x - median| are the same values (mean 1/20) and 1 0 2 (mean 1), grand
+      // 4/23: between 20 (1/20 - 4/23)^2 + 3 (1 - 4/23)^2, within 19/20 + 2:
+      // F = 22743/1357 = 16.7598 on 1 and 21 df, p = 0.000519.
+      {"unpaired, far from normal", 108, {zeroesAndOne, {"", "1", "2", "4"}}, {},
+       kTitle + "第1列のShapiro-Wilk検定\tW=0.2359\tp<0.0001\r\n第2列のShapiro-Wilk検定" + kSmall +
+           "Levene検定（中央値）\tF=16.760\t自由度=1, 21\tp=0.0005\r\n\r\n"},
       // |x - median| are 0.5 0.5 and 0 0 0: nothing varies within the groups.
       {"unpaired, too few and all equal", 108, {{"", "1", "2"}, {"", "5", "5", "5"}}, {},
        kTitle +
