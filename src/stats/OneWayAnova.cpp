@@ -8,6 +8,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/AssumptionSections.h"
 #include "stats/ColumnChecks.h"
 #include "stats/AnovaShared.h"
 #include "stats/Probability.h"
@@ -240,6 +241,9 @@ Outcome OneWayAnova(Workbook& wb, Host& host) {
                                  {.Options = [&] { return host.EditOneWay(wb.Options.OneWay); },
                                   .Compute = [&] { return ComputeOneWay(wb, wb.Options.OneWay); },
                                   .Write = WriteOneWay,
+                                  .Sections = {
+                                      OneWayAssumptions(wb),
+                                  },
                                   .Wait = true});
 }
 

@@ -13,6 +13,7 @@
 #include "model/Workbook.h"
 #include "stats/AnalysisInput.h"
 #include "stats/Analyses.h"
+#include "stats/AssumptionSections.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
 #include "stats/ReportRun.h"
@@ -410,14 +411,21 @@ Outcome EqualVarianceFTest(Workbook& wb, Host& host) {
 
 Outcome PairedTTest(Workbook& wb, Host& host) {
   return RunReport<TTestResult>(wb, host,
-                                {.Compute = [&] { return ComputePairedT(GatherPairs(wb)); }, .Write = WritePairedT});
+                                {.Compute = [&] { return ComputePairedT(GatherPairs(wb)); },
+                                 .Write = WritePairedT,
+                                 .Sections = {
+                                     PairedAssumptions(wb),
+                                 }});
 }
 
 Outcome UnpairedTTest(Workbook& wb, Host& host) {
   return RunReport<TTestResult>(
       wb, host,
       {.Compute = [&] { return ComputeUnpairedT(GatherColumn(wb, wb.XCol), GatherColumn(wb, wb.YCol)); },
-       .Write = WriteUnpairedT});
+       .Write = WriteUnpairedT,
+       .Sections = {
+           UnpairedAssumptions(wb),
+       }});
 }
 
 }  // namespace dalvora

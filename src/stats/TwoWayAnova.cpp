@@ -8,6 +8,7 @@
 #include "model/Report.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/AssumptionSections.h"
 #include "stats/ColumnChecks.h"
 #include "stats/AnovaShared.h"
 #include "stats/Probability.h"
@@ -408,6 +409,9 @@ Outcome TwoWayAnovaRep(Workbook& wb, Host& host) {
                               {.Options = [&] { return host.EditTwoWayRep(wb.Options.TwoWayRep); },
                                .Compute = [&] { return ComputeRep(wb, wb.Options.TwoWayRep); },
                                .Write = WriteRep,
+                               .Sections = {
+                                   TwoWayRepAssumptions(wb),
+                               },
                                .Wait = true});
 }
 

@@ -1,0 +1,36 @@
+// The 「[前提条件の検定]」 section that ends the t tests' and the analyses of
+// variance's reports when the user has asked for the assumptions to be checked.
+#pragma once
+#include <vector>
+
+#include "model/ResultText.h"
+#include "stats/AnalysisInput.h"
+#include "stats/OneWayAnova.h"
+#include "stats/ReportRun.h"
+#include "stats/TwoSampleTests.h"
+#include "stats/TwoWayAnova.h"
+
+namespace dalvora {
+
+class Workbook;
+
+// The sections from plain data, written whether or not the setting is on.
+// Paired: normality of the differences x - y.
+void WritePairedAssumptions(ResultText& out, const PairedColumns& xy);
+// Unpaired: normality of each column, then equal variances of the two.
+void WriteUnpairedAssumptions(ResultText& out, const ColumnValues& x, const ColumnValues& y);
+// Normality of each group, then, with `levene`, equal variances over them.
+void WriteGroupAssumptions(ResultText& out, const std::vector<ColumnValues>& groups, bool levene);
+// Equal variances over the cells of a two-factor design.
+void WriteCellAssumptions(ResultText& out, const std::vector<ColumnValues>& cells);
+
+// The sections of the plans: each writes nothing unless
+// wb.Options.Extras.Assumptions is on when the report is written, and then
+// reads the values the analysis used from the sheet (which an analysis
+// never changes) by the columns its result names.
+ReportSection<TTestResult> PairedAssumptions(const Workbook& wb);
+ReportSection<TTestResult> UnpairedAssumptions(const Workbook& wb);
+ReportSection<OneWayResult> OneWayAssumptions(const Workbook& wb);
+ReportSection<RepResult> TwoWayRepAssumptions(const Workbook& wb);
+
+}  // namespace dalvora
