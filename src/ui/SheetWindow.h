@@ -54,6 +54,11 @@ class SheetWindow : public QWidget {
   void SetPreedit(const QString& text);
   QString Preedit() const { return preedit_; }
 
+  const Workbook& Book() const { return wb_; }
+  // Tells assistive technology where the current cell went and what it now
+  // holds; called wherever the grid is redrawn after the workbook changed.
+  void NotifyCurrentCellMoved();
+
  signals:
   void HorizontallyScrolled();
   void VerticallyScrolled();
