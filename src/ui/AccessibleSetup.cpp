@@ -59,11 +59,19 @@ class ViewTeller : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     const bool focused = watched == &back_ && event->type() == QEvent::FocusIn;
     const bool shown = watched != &back_ && event->type() == QEvent::Show;
-    if ((focused || shown) && QAccessible::isActive() && back_.hasFocus()) TellView();
+    if ((focused || shown) && QAccessible::isActive() && KeysComeHere()) TellView();
     return false;
   }
 
  private:
+  // Without a window manager no window is active, and no widget has focus;
+  // the keys still come to the back window unless a dialog or menu has them.
+  bool KeysComeHere() const {
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+    QWidget* focus = QApplication::focusWidget();
+    return focus == &back_ || focus == nullptr;
+  }
+
   void TellView() {
     QWidget* view = back_.ActiveView();
     if (view == back_.Sheet()) {
@@ -79,11 +87,8 @@ class ViewTeller : public QObject {
 
   void DescribeFrame() {
     const QString status = back_.StatusText();
-    if (frame_.accessibleDescription() == status) return;
-    frame_.setAccessibleDescription(status);
-    if (!QAccessible::isActive()) return;
-    QAccessibleEvent changed(&frame_, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    // Qt tells the change itself.
+    if (frame_.accessibleDescription() != status) frame_.setAccessibleDescription(status);
   }
 
   QMainWindow& frame_;
