@@ -109,6 +109,7 @@ class AccessibilityTest : public QObject {
   void status_text_is_the_frame_description();
   void every_dialog_control_has_a_name_data();
   void every_dialog_control_has_a_name();
+  void help_has_a_page_on_screen_readers_in_its_index();
 };
 
 void AccessibilityTest::sheet_is_a_table_of_31_columns_and_301_rows_with_headers() {
@@ -387,6 +388,25 @@ void AccessibilityTest::every_dialog_control_has_a_name() {
     if (!ahead) wrong << order[i - 1]->objectName() + QStringLiteral(" -> ") + order[i]->objectName();
   }
   QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
+void AccessibilityTest::help_has_a_page_on_screen_readers_in_its_index() {
+  const auto read = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  };
+  QVERIFY(read(QStringLiteral(":/help/index.html")).contains(QStringLiteral("href=\"screenreader.html\"")));
+  const QString page = read(QStringLiteral(":/help/screenreader.html"));
+  QVERIFY(page.contains(QStringLiteral("<title>スクリーンリーダーでの使い方</title>")));
+  // The words the page quotes are those the sheet says.
+  test::SetCell(wb(), 2, 3, "5.18");
+  const QString said = Of(back()->Sheet())->tableInterface()->cellAt(3, 2)->text(QAccessible::Name);
+  QVERIFY2(page.contains(QStringLiteral("「%1」").arg(said)), qPrintable(said));
+  const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
+  for (auto it = link.globalMatch(page); it.hasNext();) {
+    const QString target = it.next().captured(1);
+    QVERIFY2(QFile::exists(QStringLiteral(":/help/") + target), qPrintable(target));
+  }
 }
 
 QTEST_MAIN(AccessibilityTest)
