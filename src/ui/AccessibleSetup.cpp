@@ -8,6 +8,7 @@
 #include "graphs/views/AverageWindow.h"
 #include "graphs/views/HisoWindow.h"
 #include "graphs/views/ScatterWindow.h"
+#include "model/Workbook.h"
 #include "ui/BackWindow.h"
 #include "ui/ColWindow.h"
 #include "ui/DataSetAccessible.h"
@@ -53,6 +54,7 @@ class ViewTeller : public QObject {
                           static_cast<QWidget*>(back.Scatter()), static_cast<QWidget*>(back.TwoFactor())})
       view->installEventFilter(this);
     connect(&back, &BackWindow::StateChanged, this, &ViewTeller::DescribeFrame);
+    connect(back.TwoFactor(), &DataSetWindow::Edited, this, &ViewTeller::DesignEdited);
     DescribeFrame();
   }
 
@@ -89,6 +91,16 @@ class ViewTeller : public QObject {
     const QString status = back_.StatusText();
     // Qt tells the change itself.
     if (frame_.accessibleDescription() != status) frame_.setAccessibleDescription(status);
+  }
+
+  void DesignEdited() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleTableModelChangeEvent changed(back_.TwoFactor(), QAccessibleTableModelChangeEvent::DataChanged);
+    changed.setFirstRow(0);
+    changed.setFirstColumn(0);
+    changed.setLastRow(Workbook::kLevels);
+    changed.setLastColumn(Workbook::kLevels);
+    QAccessible::updateAccessibility(&changed);
   }
 
   QMainWindow& frame_;

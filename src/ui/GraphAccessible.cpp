@@ -28,9 +28,9 @@ QString GraphAccessible::text(QAccessible::Text type) const {
   // only it is drawn.
   const int command = Command();
   const bool shown = FigureCommandOfView(wb) == command;
-  if (!shown && type == QAccessible::Description) return {};
-  const GraphWords words = DescribeGraph(wb, command);
-  return QString::fromStdString(type == QAccessible::Name ? words.Name : words.Description);
+  if (type == QAccessible::Name) return QString::fromStdString(GraphName(command));
+  if (!shown) return {};
+  return QString::fromStdString(DescribeGraph(wb, command).Description);
 }
 
 }  // namespace dalvora

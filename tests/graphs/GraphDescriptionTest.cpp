@@ -27,6 +27,17 @@ TEST(GraphDescription, AGraphThatCannotBeDrawnSaysWhy) {
   EXPECT_EQ(DescribeGraph(*wb, 127).Description, "データが少なすぎます。");  // nothing counted yet
 }
 
+TEST(GraphDescription, AFailingCurveIsToldAndLeftForTheViewToTell) {
+  auto wb = test::XYSheet({-1, 2, 3}, {1, 2, 3});
+  wb->Graphs.SetCurveType(1);  // log10 x: not for x <= 0
+  wb->Modified = false;
+  const GraphWords words = DescribeGraph(*wb, 103);
+  EXPECT_FALSE(words.Description.empty());
+  EXPECT_EQ(words.Description.find("第1列"), std::string::npos);  // the message, not the plot
+  EXPECT_EQ(wb->Graphs.CurveType, 1);
+  EXPECT_FALSE(wb->Modified);
+}
+
 TEST(GraphDescription, HistogramSaysEachClassWithItsBoundaries) {
   auto wb = test::Sheet({{"長さ", "1", "2", "3", "4"}});
   test::ScriptedHost host;

@@ -223,6 +223,12 @@ void AccessibilityTest::typing_and_delete_tell_the_new_text() {
   Key(Qt::Key_Return);
   QVERIFY(Saw(QAccessible::Focus, sheet, Of(sheet)->indexOfChild(table->cellAt(2, 1))));
   QCOMPARE(table->cellAt(1, 1)->text(QAccessible::Value), QStringLiteral("7"));
+  // Undo brings back what the current cell held.
+  Key(Qt::Key_Up);
+  g_events.clear();
+  frame_->Dispatch(cmd::Undo);
+  QCOMPARE(table->cellAt(1, 1)->text(QAccessible::Value), QString());
+  QVERIFY(Saw(QAccessible::NameChanged, sheet, index));
 }
 
 void AccessibilityTest::result_view_reads_as_the_report_line_by_line() {
@@ -331,6 +337,10 @@ void AccessibilityTest::two_factor_grid_is_a_table_of_levels() {
   const QRect r = table->cellAt(2, 1)->rect();
   QCOMPARE(grid->childAt(r.center().x(), r.center().y()), table->cellAt(2, 1));
   QVERIFY(table->cellAt(2, 1)->actionInterface());
+  // A changed design is told as changed cells.
+  g_events.clear();
+  emit back()->TwoFactor()->Edited();
+  QVERIFY(Saw(QAccessible::TableModelChanged, back()->TwoFactor()));
 }
 
 void AccessibilityTest::status_text_is_the_frame_description() {

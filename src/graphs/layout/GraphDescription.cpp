@@ -12,8 +12,10 @@ namespace dalvora {
 
 namespace {
 
+}  // namespace
+
 // The menu text without its mnemonic and key.
-std::string KindName(int command) {
+std::string GraphName(int command) {
   for (const CommandInfo& info : Commands()) {
     if (info.Id != command) continue;
     std::string text = info.MenuText;
@@ -23,6 +25,8 @@ std::string KindName(int command) {
   }
   return {};
 }
+
+namespace {
 
 std::string ColumnWords(int col, const std::string& title) { return Format("第%d列 %s", col, title.c_str()); }
 
@@ -80,8 +84,13 @@ std::string SpokenNumber(double value) {
 
 GraphWords DescribeGraph(Workbook& wb, int command) {
   GraphWords words;
-  words.Name = KindName(command);
+  words.Name = GraphName(command);
+  // Planning may give up a failing curve; reading the graph must not.
+  const GraphState graphs = wb.Graphs;
+  const bool modified = wb.Modified;
   const FigurePlan plan = PlanFigure(wb, command, FigureSettings{});
+  wb.Graphs = graphs;
+  wb.Modified = modified;
   if (!plan.Ok) {
     words.Description = plan.Message.empty() ? "表示するデータがありません。" : plan.Message;
     return words;

@@ -13,8 +13,11 @@ struct GraphWords {
 };
 
 // The words for graph command 103, 127, 128, 126 or 129, from the same plan
-// the figure is drawn from (so a failing curve check acts as in the view).
+// the figure is drawn from. The workbook is left as it was: a curve whose
+// check fails is described by its message, and the view still tells it.
 GraphWords DescribeGraph(Workbook& wb, int command);
+// Only the kind, as its menu item names it.
+std::string GraphName(int command);
 
 // A number as a listener wants it: four significant digits, never an exponent.
 std::string SpokenNumber(double value);
