@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "ScriptedHost.h"
 #include "Sheet.h"
 #include "graphs/layout/GraphCommands.h"
 #include "graphs/layout/GraphDescription.h"
+#include "model/Cp932.h"
 
 namespace dalvora {
 namespace {
@@ -56,6 +58,27 @@ TEST(GraphDescription, GroupGraphSaysEachMeanAndSd) {
   EXPECT_EQ(words.Name, "群間変動のｸﾞﾗﾌ（２群間）");
   EXPECT_EQ(words.Description, "2群。前 平均 2 ± 1、後 平均 6 ± 2。");
   EXPECT_EQ(DescribeGraph(*wb, 129).Name, "群間変動のｸﾞﾗﾌ（２因子）");
+}
+
+TEST(GraphDescription, OneFactorGraphNamesItsColumns) {
+  auto wb = test::Sheet({{"対照", "1", "2", "3"}, {"", "5"}, {"処理", "2", "4", "6"}, {"", "7", "8", "9"}});
+  wb->GroupFlags[1] = wb->GroupFlags[3] = wb->GroupFlags[4] = 1;
+  EXPECT_EQ(DescribeGraph(*wb, 126).Description, "3群。対照 平均 2 ± 1、処理 平均 4 ± 2、第4列 平均 8 ± 1。");
+  wb->GroupFlags[4] = 0;
+  EXPECT_EQ(DescribeGraph(*wb, 126).Description, "データが少なすぎます。３列以上のデータを設定してください。");
+}
+
+TEST(GraphDescription, TwoFactorGraphSaysEachSeriesOfB) {
+  // A = 3 levels across, B = 2 series; each column holds three values 1 apart.
+  auto wb = test::Sheet({{"", "1", "2", "3"}, {"", "2", "3", "4"}, {"", "3", "4", "5"},
+                         {"", "2", "3", "4"}, {"", "3", "4", "5"}, {"", "4", "5", "6"}});
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 2; ++j) wb->TwoFactorGrid[i][j] = 1 + i + 3 * j;
+  std::snprintf(wb->FactorANames[0], Workbook::kNameSize, "%s", Sj("低").c_str());
+  std::snprintf(wb->FactorBNames[0], Workbook::kNameSize, "%s", Sj("雄").c_str());
+  EXPECT_EQ(DescribeGraph(*wb, 129).Description,
+            "A 3水準、B 2水準。雄：低 平均 2 ± 1、A2 平均 3 ± 1、A3 平均 4 ± 1。"
+            "B2：低 平均 3 ± 1、A2 平均 4 ± 1、A3 平均 5 ± 1。");
 }
 
 TEST(GraphDescription, NumbersKeepFourDigitsWithoutExponents) {

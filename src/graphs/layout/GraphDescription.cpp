@@ -54,9 +54,10 @@ std::string HistogramWords(const Workbook& wb, const FigurePlan& p) {
 
 std::string GroupWords(const FigurePlan& p) {
   const std::vector<std::string>& names = p.X.TickTexts;
-  std::string words = Format("%d群", static_cast<int>(names.size()));
-  if (p.Legend) words += Format("、%d水準", static_cast<int>(p.Series.size()));
-  words += "。";
+  // The two-factor graph: the levels of A along the axis, one series a level of B.
+  std::string words = p.Legend ? Format("A %d水準、B %d水準。", static_cast<int>(names.size()),
+                                        static_cast<int>(p.Series.size()))
+                               : Format("%d群。", static_cast<int>(names.size()));
   for (const FigureSeries& series : p.Series) {
     if (!series.Name.empty()) words += series.Name + "：";
     for (size_t i = 0; i < series.Means.size(); ++i)
