@@ -80,9 +80,13 @@ class ViewTeller : public QObject {
       SheetAccessible::NotifySheet(back_.Sheet(), true);
       return;
     }
-    if (view == back_.Results()) ResultAccessible::NotifyReport(back_.Results());
-    QAccessibleEvent description(view, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&description);
+    if (view == back_.Results()) {
+      ResultAccessible::NotifyReport(back_.Results());
+    } else if (view != back_.TwoFactor()) {
+      // A graph's words follow the data it was drawn from.
+      QAccessibleEvent description(view, QAccessible::DescriptionChanged);
+      QAccessible::updateAccessibility(&description);
+    }
     QAccessibleEvent focus(view, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
   }
