@@ -70,6 +70,16 @@ bool SheetAccessible::isRowSelected(int row) const {
   return IsSelected(row, 0) && wb.SelEndCol == Workbook::kLastCol;
 }
 
+// The sheet's own hit test, as a click finds its cell.
+QAccessibleInterface* SheetAccessible::childAt(int x, int y) const {
+  const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
+  const QSize client = static_cast<SheetWindow*>(widget())->ClientSize();
+  if (!QRect(QPoint(0, 0), client).contains(local)) return nullptr;  // the scroll bars
+  const Workbook& wb = Book();
+  const int column = ColumnAt(wb, local.x()), row = RowAt(wb, local.y());
+  return Cell(row, column);
+}
+
 void SheetAccessible::Press(int row, int column) {
   auto* sheet = static_cast<SheetWindow*>(widget());
   const_cast<Workbook&>(Book()).SetCurrentCell(column, row);

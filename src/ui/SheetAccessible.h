@@ -28,6 +28,7 @@ class SheetAccessible : public GridAccessible {
   bool IsCurrent(int row, int column) const override;
   bool IsSelected(int row, int column) const override;
   void Press(int row, int column) override;
+  QAccessibleInterface* childAt(int x, int y) const override;
 
   int columnCount() const override;
   int rowCount() const override;
