@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
   qt6-svg-dev qt6-translations-l10n librsvg2-bin zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev

@@ -16,6 +16,7 @@ DataSetDialog::DataSetDialog(QWidget* parent)
   Place(prompt, 16, 4, 164, 13);
   columns_ = new QComboBox(this);
   columns_->setObjectName(QStringLiteral("columns"));
+  prompt->setBuddy(columns_);  // names the list for assistive technology
   // The template's 77 units are the height of the dropped list; the closed
   // box takes its own height.
   const QRect list = UnitsRect(36, 19, 121, 77);

@@ -23,6 +23,7 @@ DataSetWindowNameInput::DataSetWindowNameInput(QWidget* parent, const QString& t
   label->setGeometry(rect(10, 8, 160, 10));
   edit_ = new QLineEdit(this);
   edit_->setObjectName(QStringLiteral("text"));
+  label->setBuddy(edit_);  // names the field for assistive technology
   edit_->setValidator(new Cp932Validator(kMaxBytes, edit_));
   // A longer name (from a file) is shown as much as the field can take.
   edit_->setText(Cp932Validator::Fit(text, kMaxBytes));

@@ -15,6 +15,7 @@ FigureDialog::FigureDialog(QWidget* parent, const FigureSettings& settings, bool
     auto* l = new QLabel(text, this);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Place(l, 10, y, 100, 12);
+    return l;
   };
   auto millimetres = [this](const char* name, double value, int y) {
     auto* spin = new QDoubleSpinBox(this);
@@ -25,29 +26,35 @@ FigureDialog::FigureDialog(QWidget* parent, const FigureSettings& settings, bool
     Place(spin, 112, y, 48, 12);
     return spin;
   };
-  label(QStringLiteral("幅（mm）"), 8);
+  // Each label names its field for assistive technology.
+  QLabel* widthLabel = label(QStringLiteral("幅（mm）"), 8);
   width_ = millimetres("width", settings.WidthMm, 8);
-  label(QStringLiteral("高さ（mm）"), 26);
+  widthLabel->setBuddy(width_);
+  QLabel* heightLabel = label(QStringLiteral("高さ（mm）"), 26);
   height_ = millimetres("height", settings.HeightMm, 26);
+  heightLabel->setBuddy(height_);
 
-  label(QStringLiteral("解像度（PNG、dpi）"), 44);
+  QLabel* dpiLabel = label(QStringLiteral("解像度（PNG、dpi）"), 44);
   dpi_ = new QSpinBox(this);
+  dpiLabel->setBuddy(dpi_);
   dpi_->setObjectName(QStringLiteral("dpi"));
   dpi_->setRange(50, 2400);
   dpi_->setValue(settings.Dpi);
   dpi_->setEnabled(png);
   Place(dpi_, 112, 44, 48, 12);
 
-  label(QStringLiteral("文字の大きさ（ポイント）"), 62);
+  QLabel* sizeLabel = label(QStringLiteral("文字の大きさ（ポイント）"), 62);
   fontSize_ = new QDoubleSpinBox(this);
+  sizeLabel->setBuddy(fontSize_);
   fontSize_->setObjectName(QStringLiteral("fontSize"));
   fontSize_->setRange(4.0, 36.0);
   fontSize_->setDecimals(1);
   fontSize_->setValue(settings.FontPt);
   Place(fontSize_, 112, 62, 48, 12);
 
-  label(QStringLiteral("書体"), 80);
+  QLabel* faceLabel = label(QStringLiteral("書体"), 80);
   face_ = new QComboBox(this);
+  faceLabel->setBuddy(face_);
   face_->setObjectName(QStringLiteral("face"));
   face_->addItem(QStringLiteral("IPA明朝"), int(FigureSettings::Mincho));
   face_->addItem(QStringLiteral("IPAゴシック"), int(FigureSettings::Gothic));

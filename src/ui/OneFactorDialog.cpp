@@ -29,6 +29,7 @@ OneFactorDialog::OneFactorDialog(Workbook& wb, QWidget* parent)
   Place(CentredLabel(QStringLiteral("ﾃﾞｰﾀ・ﾘｽﾄ"), this), 26, 8, 49, 11);
   all_ = new QListWidget(this);
   all_->setObjectName(QStringLiteral("columns"));
+  all_->setAccessibleName(QStringLiteral("ﾃﾞｰﾀ・ﾘｽﾄ"));  // the label above it
   all_->setSelectionMode(QAbstractItemView::SingleSelection);
   all_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Place(all_, 6, 22, 81, 64);
@@ -43,6 +44,7 @@ OneFactorDialog::OneFactorDialog(Workbook& wb, QWidget* parent)
   Place(CentredLabel(QStringLiteral("設定値"), this), 126, 8, 49, 11);
   groups_ = new QListWidget(this);
   groups_->setObjectName(QStringLiteral("groups"));
+  groups_->setAccessibleName(QStringLiteral("設定値"));
   groups_->setSelectionMode(QAbstractItemView::SingleSelection);
   Place(groups_, 111, 22, 79, 66);
   AddOkCancelHelp(12, 72, 132, 96);

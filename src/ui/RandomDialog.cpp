@@ -31,6 +31,7 @@ RandomDialog::RandomDialog(QWidget* parent, const RandomSettings& settings)
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     Place(label, x, y, w, h);
+    return label;
   };
   auto addEdit = [this](const char* name, const char* text, int x, int y, int w, int h) {
     auto* edit = new QLineEdit(this);
@@ -49,10 +50,13 @@ RandomDialog::RandomDialog(QWidget* parent, const RandomSettings& settings)
     if (edit->width() < needed) edit->resize(needed, edit->height());
     return edit;
   };
-  addLabel(QStringLiteral("Group数(2から10まで)"), 12, 10, 98, 13);
+  // Each label names its field for assistive technology.
+  QLabel* groupsLabel = addLabel(QStringLiteral("Group数(2から10まで)"), 12, 10, 98, 13);
   groups_ = addEdit("groups", settings.Groups, 116, 9, 18, 10);
-  addLabel(QStringLiteral("繰り返し数(1から30まで)"), 12, 30, 96, 14);
+  groupsLabel->setBuddy(groups_);
+  QLabel* repetitionsLabel = addLabel(QStringLiteral("繰り返し数(1から30まで)"), 12, 30, 96, 14);
   repetitions_ = addEdit("repetitions", settings.Repetitions, 116, 29, 18, 10);
+  repetitionsLabel->setBuddy(repetitions_);
   AddOkCancelHelp(12, 72, 132, 63);
 }
 

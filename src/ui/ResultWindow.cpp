@@ -6,6 +6,7 @@
 
 #include "model/ReportLayout.h"
 #include "model/Workbook.h"
+#include "ui/ResultAccessible.h"
 #include "ui/UiText.h"
 
 namespace dalvora {
@@ -63,6 +64,7 @@ void ResultWindow::UpdateRanges() {
 void ResultWindow::Refresh() {
   UpdateRanges();
   viewport()->update();
+  ResultAccessible::NotifyReport(this);
 }
 
 void ResultWindow::ScrollTo(int unitX, int unitY) {
@@ -70,6 +72,7 @@ void ResultWindow::ScrollTo(int unitX, int unitY) {
   horizontalScrollBar()->setValue(unitX);
   verticalScrollBar()->setValue(unitY);
   viewport()->update();
+  ResultAccessible::NotifyReport(this);
 }
 
 void ResultWindow::ScrollBy(int unitsX, int unitsY) { ScrollTo(PositionX() + unitsX, PositionY() + unitsY); }

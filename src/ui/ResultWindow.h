@@ -27,6 +27,7 @@ class ResultWindow : public QAbstractScrollArea {
   // Height in pixels of the laid-out text, from y = 0 of the unscrolled page.
   int TextBottom() const;
   void Refresh();
+  const Workbook& Book() const { return wb_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

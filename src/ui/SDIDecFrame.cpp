@@ -18,6 +18,7 @@
 
 #include "io/FileCommands.h"
 #include "model/CommandTable.h"
+#include "ui/AccessibleSetup.h"
 #include "ui/BackWindow.h"
 #include "ui/DalvoraAboutDlg.h"
 #include "ui/Help.h"
@@ -56,6 +57,7 @@ SDIDecFrame::SDIDecFrame(BackWindow* client) : back_(client ? client : new BackW
   BuildToolBar();
   BuildStatusBar();
   setAcceptDrops(true);
+  InstallAccessibility(*this, *back_);
   connect(back_, &BackWindow::StateChanged, this, [this] {
     UpdateCommandStates();
     UpdateTitle();

@@ -14,6 +14,7 @@
 #include "model/Cp932.h"
 #include "model/Workbook.h"
 #include "print/pages/SheetPages.h"
+#include "ui/SheetAccessible.h"
 #include "ui/SheetGeometry.h"
 #include "ui/UiText.h"
 
@@ -97,7 +98,12 @@ void SheetWindow::PlaceScrollBars() {
 
 void SheetWindow::resizeEvent(QResizeEvent*) { PlaceScrollBars(); }
 
-void SheetWindow::RedrawAll() { update(); }
+void SheetWindow::RedrawAll() {
+  update();
+  NotifyCurrentCellMoved();
+}
+
+void SheetWindow::NotifyCurrentCellMoved() { SheetAccessible::NotifySheet(this, false); }
 
 void SheetWindow::RedrawSelectionChange(int o1, int p1, int o2, int /*p2: drawn down to the bottom*/) {
   // The union of the old and the new marks, with the 4-pixel margin the
@@ -105,6 +111,7 @@ void SheetWindow::RedrawSelectionChange(int o1, int p1, int o2, int /*p2: drawn 
   const int left = std::max(0, ColumnLeft(wb_, std::min(o1, wb_.CurrentCol)) - 4);
   const int top = std::max(0, RowTop(wb_, std::min(p1, wb_.CurrentRow)) - 4);
   const int right = std::min(width(), ColumnRight(wb_, std::max(o2, wb_.SelEndCol)) + 4);
+  NotifyCurrentCellMoved();
   if (right <= left) return;
   update(QRect(left, top, right - left + 1, height() - top));
 }

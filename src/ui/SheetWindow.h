@@ -66,6 +66,11 @@ class SheetWindow : public QWidget {
   // The current cell's area inside its frame.
   QRect TypingCellInside() const;
 
+  const Workbook& Book() const { return wb_; }
+  // Tells assistive technology where the current cell went and what it now
+  // holds; called wherever the grid is redrawn after the workbook changed.
+  void NotifyCurrentCellMoved();
+
  signals:
   void HorizontallyScrolled();
   void VerticallyScrolled();
