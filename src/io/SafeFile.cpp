@@ -79,6 +79,20 @@ bool WriteAll(int fd, std::string_view bytes, int& err) {
   return true;
 }
 
+// The temporary file's mode and bytes, on disk before it is closed: only
+// then may it take the name of the file it replaces.
+bool FillAndClose(int fd, mode_t mode, std::string_view bytes, int& err) {
+  bool ok = fchmod(fd, mode) == 0 || (err = errno, false);
+  ok = ok && WriteAll(fd, bytes, err);
+  if (ok && g_midSaveHook) g_midSaveHook();
+  ok = ok && (fsync(fd) == 0 || (err = errno, false));
+  if (close(fd) != 0 && ok) {
+    err = errno;
+    ok = false;
+  }
+  return ok;
+}
+
 // One save at a time: the signal handler knows a single temporary file, and
 // recovery copies are written from a worker thread while the user may save.
 std::mutex g_oneSaveAtATime;
@@ -131,14 +145,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   }
   int err = 0;
   mode_t mode = exists ? (existing.st_mode & 07777) : CreationMode();
-  bool ok = fchmod(fd, mode) == 0 || (err = errno, false);
-  ok = ok && WriteAll(fd, bytes, err);
-  if (ok && g_midSaveHook) g_midSaveHook();
-  ok = ok && (fsync(fd) == 0 || (err = errno, false));
-  if (close(fd) != 0 && ok) {
-    err = errno;
-    ok = false;
-  }
+  bool ok = FillAndClose(fd, mode, bytes, err);
   ok = ok && (rename(temp.c_str(), target.c_str()) == 0 || (err = errno, false));
   if (!ok) {
     unlink(temp.c_str());
@@ -186,14 +193,7 @@ bool WriteFileAtomicallyAt(int dirFd, const std::string& folder, const std::stri
   SetPendingTempFile(tempPath.c_str());
   int err = 0;
   // Exactly `mode`, whatever the umask.
-  bool ok = fchmod(fd, mode) == 0 || (err = errno, false);
-  ok = ok && WriteAll(fd, bytes, err);
-  if (ok && g_midSaveHook) g_midSaveHook();
-  ok = ok && (fsync(fd) == 0 || (err = errno, false));
-  if (close(fd) != 0 && ok) {
-    err = errno;
-    ok = false;
-  }
+  bool ok = FillAndClose(fd, mode, bytes, err);
   // renameat replaces whatever has the name, a link included, and never
   // writes through it.
   ok = ok && (renameat(dirFd, temp.c_str(), dirFd, name.c_str()) == 0 || (err = errno, false));
