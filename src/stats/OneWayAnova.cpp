@@ -11,6 +11,7 @@
 #include "stats/ColumnChecks.h"
 #include "stats/AnovaShared.h"
 #include "stats/Probability.h"
+#include "stats/EffectSections.h"
 #include "stats/ReportRun.h"
 
 namespace dalvora {
@@ -240,6 +241,9 @@ Outcome OneWayAnova(Workbook& wb, Host& host) {
                                  {.Options = [&] { return host.EditOneWay(wb.Options.OneWay); },
                                   .Compute = [&] { return ComputeOneWay(wb, wb.Options.OneWay); },
                                   .Write = WriteOneWay,
+                                  .Sections = {
+                                      OneWayEffects(wb),
+                                  },
                                   .Wait = true});
 }
 

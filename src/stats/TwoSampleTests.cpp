@@ -15,6 +15,7 @@
 #include "stats/Analyses.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
+#include "stats/EffectSections.h"
 #include "stats/ReportRun.h"
 
 namespace dalvora {
@@ -405,19 +406,28 @@ Outcome EqualVarianceFTest(Workbook& wb, Host& host) {
   return RunReport<FTestResult>(
       wb, host,
       {.Compute = [&] { return ComputeFTest(GatherColumn(wb, wb.XCol), GatherColumn(wb, wb.YCol)); },
-       .Write = WriteFTest});
+       .Write = WriteFTest,
+       .Sections = {
+           FTestEffects(wb),
+       }});
 }
 
 Outcome PairedTTest(Workbook& wb, Host& host) {
   return RunReport<TTestResult>(wb, host,
-                                {.Compute = [&] { return ComputePairedT(GatherPairs(wb)); }, .Write = WritePairedT});
+                                {.Compute = [&] { return ComputePairedT(GatherPairs(wb)); }, .Write = WritePairedT,
+                                 .Sections = {
+                                     PairedTEffects(wb),
+                                 }});
 }
 
 Outcome UnpairedTTest(Workbook& wb, Host& host) {
   return RunReport<TTestResult>(
       wb, host,
       {.Compute = [&] { return ComputeUnpairedT(GatherColumn(wb, wb.XCol), GatherColumn(wb, wb.YCol)); },
-       .Write = WriteUnpairedT});
+       .Write = WriteUnpairedT,
+       .Sections = {
+           UnpairedTEffects(wb),
+       }});
 }
 
 }  // namespace dalvora

@@ -11,6 +11,7 @@
 #include "stats/ColumnChecks.h"
 #include "stats/AnovaShared.h"
 #include "stats/Probability.h"
+#include "stats/EffectSections.h"
 #include "stats/ReportRun.h"
 
 namespace dalvora {
@@ -399,6 +400,9 @@ Outcome TwoWayAnovaNoRep(Workbook& wb, Host& host) {
                                  .Options = [&] { return host.EditTwoWayNoRep(wb.Options.TwoWayNoRep); },
                                  .Compute = [&] { return ComputeNoRep(wb, wb.Options.TwoWayNoRep); },
                                  .Write = WriteNoRep,
+                                 .Sections = {
+                                     NoRepEffects(wb),
+                                 },
                                  .Wait = true});
 }
 
@@ -408,6 +412,9 @@ Outcome TwoWayAnovaRep(Workbook& wb, Host& host) {
                               {.Options = [&] { return host.EditTwoWayRep(wb.Options.TwoWayRep); },
                                .Compute = [&] { return ComputeRep(wb, wb.Options.TwoWayRep); },
                                .Write = WriteRep,
+                               .Sections = {
+                                   RepEffects(wb),
+                               },
                                .Wait = true});
 }
 
