@@ -35,6 +35,7 @@ struct SectionCase {
   int Id;
   std::function<std::unique_ptr<Workbook>()> Make;
   std::string Section;  // UTF-8, the lines after the title
+  bool Repeated = false;  // one-way: the repeated-measures design
 };
 
 void Dialogs(ScriptedHost& host) {
@@ -48,6 +49,12 @@ std::string Report(const SectionCase& c, bool on) {
   wb->Options.Extras.EffectSizes = on;
   ScriptedHost host;
   Dialogs(host);
+  if (c.Repeated)
+    host.OneWay = [](OneWaySettings& s) {
+      s.Factorial = 0;
+      s.Repeated = 1;
+      return true;
+    };
   EXPECT_EQ(RunAnalysis(c.Id, *wb, host), Outcome::Reported) << c.Name;
   return std::string(wb->Results.View());
 }
@@ -71,10 +78,11 @@ std::unique_ptr<Workbook> Table(const std::vector<test::ColumnTexts>& columns) {
 // 108 Student: pooled variance 3, SE 1.264911, t(6) 2.446912; d = 1.1547, J = 20/23.
 // 108 Welch: variances 69.1667 and 0.013, Welch's df 9.007 printed 9.01, t = 2.36/2.6305.
 // 109: SA = 38.1, SE = 6 on 7 df, F = 22.225, eta^2 = 38.1/44.1, omega^2 = 36.386/44.957.
+//   Repeated, three subjects: SA = 43.556, subjects 8.222, SE = 0.444 on 4 df, F = 196.
 // 110, 111: partial eta^2 = SS/(SS + SE): 28/30.5, 2.1667/4.6667; 15.501/30.468.
 // 112 2 x 2 (0 6 / 5 4): OR 0.5*4.5/(6.5*5.5); phi = -30/sqrt(2700); Fisher over
 //   a = 0..5 with weights 126 756 1260 720 135 6 of 3003: (126 + 6)/3003 = 0.0440.
-//   2 x 3: V = sqrt(2.50/17).
+//   2 x 3: V = sqrt(2.50/17). Counts 1.5 6 / 5 4: OR 6/30, no exact p.
 // 113: differences 1 6 -3 7 5 2, T- = 3 of 21: r = 15/21; P(T <= 3) = 5/64, twice 0.15625.
 //   With a zero difference and ties: no exact p.
 // 114: U = 17 of 20, r = 0.7; P(U <= 3) = 7/126 for 4 + 5, twice 0.1111.
@@ -112,6 +120,14 @@ const std::vector<SectionCase>& Cases() {
          "η^2=0.864\t95%信頼区間=[0.387, 0.917]\r\n"
          "ω^2=0.809\r\n"
          "記載例：F(2, 7) = 22.22, p < .001, η^2 = .86, 95% CI [.39, .92]\r\n"},
+      {"OneWayRepeated", 109, [] { return Flagged({{"", "1", "2", "3"}, {"", "3", "4", "5"}, {"", "6", "7", "9"}}); },
+         "偏η^2=0.990\t95%信頼区間=[0.863, 0.994]\r\n"
+         "記載例：F(2, 4) = 196.00, p < .001, 偏η^2 = .99, 95% CI [.86, .99]\r\n", true},
+      {"ChiSquareNotWhole", 112, [] { return Table({{"", "1.5", "5"}, {"", "6", "4"}}); },
+         "オッズ比=0.200\t95%信頼区間=[0.022, 1.842]\r\n"
+         "φ=-0.362\r\n"
+         "Fisherの直接確率：度数が整数でないため計算しません\r\n"
+         "記載例：χ^2(1, N = 16.5) = 0.93, p = .334\r\n"},
       {"TwoWayNoRep", 110, [] { return Table({{"", "1", "3", "5", "2"}, {"", "2", "3", "6", "3"}, {"", "2", "5", "6", "2"}}); },
          "行方向の因子\t偏η^2=0.918\t95%信頼区間=[0.466, 0.944]\r\n"
          "列方向の因子\t偏η^2=0.464\t95%信頼区間=[0.000, 0.683]\r\n"
