@@ -383,6 +383,15 @@ class DesktopFrameTest : public QObject {
     QVERIFY(report.size() > section.size());
     QCOMPARE(std::string(report.substr(report.size() - section.size())), section);
     QVERIFY(SavePicture(frame_->grab().toImage(), "effect_sizes_report.png"));
+    // A 2 x 2 table with a zero cell: the Greek names and the exact p as the result view shows them.
+    const char* cells[2][2] = {{"0", "5"}, {"6", "4"}};
+    for (int c = 0; c < 2; ++c)
+      for (int r = 0; r < 2; ++r) wb().Columns[3 + c].SetText(1 + r, cells[c][r]);
+    wb().CurrentCol = 3, wb().CurrentRow = 1, wb().SelEndCol = 4, wb().SelEndRow = 2;
+    wb().Results.SetText("");  // no question about saving the report before
+    Choose(cmd::ChiSquare);
+    QVERIFY(Cp932ToUtf8(wb().Results.View()).find("φ=-0.577\r\nFisherの直接確率（両側）：p=0.0440") != std::string::npos);
+    QVERIFY(SavePicture(frame_->grab().toImage(), "effect_sizes_chi_square.png"));
 
     Choose(cmd::EffectSizes);
     Choose(cmd::Assumptions);
@@ -391,6 +400,12 @@ class DesktopFrameTest : public QObject {
     QVERIFY(!frame_->Action(cmd::EffectSizes)->isChecked());
     QVERIFY(frame_->Action(cmd::Assumptions)->isChecked());
     QVERIFY(!wb().Options.Extras.EffectSizes && wb().Options.Extras.Assumptions);
+    for (QAction* top : frame_->menuBar()->actions())
+      if (top->menu() && top->menu()->actions().contains(frame_->Action(cmd::Descriptive))) stats = top->menu();
+    stats->popup(frame_->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(stats));
+    QVERIFY(SavePicture(stats->grab().toImage(), "stats_menu_checks.png"));
+    stats->hide();
   }
 
   void recent_files_are_listed_above_exit_and_kept_across_a_restart() {
