@@ -90,6 +90,19 @@ void WriteTable(std::string& html, const std::vector<ReportLine>& lines, size_t 
   html += "</table>\n";
 }
 
+// The titles of the sections that end a report: their lines, each a name
+// and a value or two, are one table however their tabs fall, up to the
+// empty line that ends the section; the line to paste stays a line of text.
+bool IsSectionTitle(const ReportLine& line) {
+  const std::string text = line.Expanded();
+  return text == Sj("[効果量と95%信頼区間]") || text == Sj("[前提条件の検定]");
+}
+
+bool EndsSectionTable(const ReportLine& line) {
+  const std::string text = line.Expanded();
+  return Trimmed(text).empty() || text.rfind(Sj("記載例："), 0) == 0;
+}
+
 }  // namespace
 
 bool IsNumericCell(std::string_view text) {
@@ -120,6 +133,14 @@ std::string ReportHtml(std::string_view cp932) {
   const size_t n = lines.size();
   size_t i = 0;
   while (i < n) {
+    if (IsSectionTitle(lines[i])) {
+      html += CellText(lines[i].Expanded()) + "<br>\n";
+      size_t end = ++i;
+      while (end < n && !EndsSectionTable(lines[end])) ++end;
+      if (end > i) WriteTable(html, lines, i, end);
+      i = end;
+      continue;
+    }
     size_t end = i;
     bool tabbed = false;
     for (; end < n && (lines[end].Tabbed() || lines[end].IsRule()); ++end)

@@ -57,6 +57,9 @@ constexpr CommandInfo kCommands[] = {
     {133, "図として保存(&F)...", "グラフを目盛り付きの図（SVG、PDF、PNG）として保存します。", E::GraphView},
     {104, "ﾃﾞｰﾀ入力ｳｨﾝﾄﾞｳ(&D)", "データ入力画面に戻ります。", E::NotSheetView},
     {130, "統計結果ｳｨﾝﾄﾞｳ(&R)", "統計結果を表示します。", E::NotResultView},
+    {137, "効果量と信頼区間を報告に加える(&Z)", "検定の報告の最後に効果量と95%信頼区間、正確な確率、記載例を加えます。",
+     E::Always},
+    {138, "前提条件の検定を報告に加える(&Q)", "検定の報告の最後に正規性と等分散性の検定を加えます。", E::Always},
     {2001, "目次(&C)", "ヘルプの目次", E::Always},
     {2002, "ヘルプの使い方(&U)", "オンラインヘルプの使い方", E::Always},
     {2009, "Dalvora について(&A)...", "Dalvora アプリケーションについて", E::Always},
@@ -65,7 +68,8 @@ constexpr CommandInfo kCommands[] = {
 constexpr int kFileMenu[] = {24331, 24332, 0, 24333, 24334, 0, 1, 0, 131, 132, 0, 24310};
 constexpr int kEditMenu[] = {24325, 24326, 0, 24322, 24323, 24324};
 constexpr int kStatsMenu[] = {101, 106, 107, 108, 109, 110, 111, 112,
-                              113, 114, 115, 116, 117, 118, 119};
+                              113, 114, 115, 116, 117, 118, 119,
+                              0, 137, 138};
 constexpr int kCorrelationMenu[] = {102, 120, 121, 122};
 constexpr int kDataMenu[] = {105, 123, 124, 125};
 constexpr int kGraphMenu[] = {103, 127, 128, 126, 129, 0, 133};
@@ -77,6 +81,8 @@ const MenuInfo kMenus[] = {
     {"相関(&C)", kCorrelationMenu}, {"ﾃﾞｰﾀ設定(&D)", kDataMenu}, {"ｸﾞﾗﾌ(&G)", kGraphMenu},
     {"ｳｨﾝﾄﾞｳ(&W)", kWindowMenu},  {"ﾍﾙﾌﾟ(&H)", kHelpMenu},
 };
+
+constexpr int kCheckCommands[] = {137, 138};
 
 constexpr AcceleratorInfo kAccelerators[] = {
     {"Ctrl+X", 24322}, {"Ctrl+C", 24323}, {"Ctrl+V", 24324},
@@ -98,6 +104,12 @@ const CommandInfo* FindCommand(int id) {
   for (const CommandInfo& c : kCommands)
     if (c.Id == id) return &c;
   return nullptr;
+}
+
+bool IsCheckCommand(int id) {
+  for (int c : kCheckCommands)
+    if (c == id) return true;
+  return false;
 }
 
 bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText, bool canUndo, bool canRedo) {

@@ -59,6 +59,7 @@ enum : int {
   RegressionCurve = 120, Spearman = 121, Kendall = 122, SetY = 123, OneFactorSetting = 124,
   TwoFactorSetting = 125, GroupGraphOneFactor = 126, Histogram = 127, GroupGraphTwo = 128,
   GroupGraphTwoFactor = 129, ResultWindow = 130, SaveFigure = 133,
+  EffectSizes = 137, Assumptions = 138,
   HelpContents = 2001, HelpOnHelp = 2002, About = 2009,
 };
 }  // namespace cmd
@@ -68,6 +69,10 @@ const CommandInfo* FindCommand(int id);
 std::span<const MenuInfo> Menus();
 std::span<const AcceleratorInfo> Accelerators();
 std::span<const DesktopKeyInfo> DesktopKeys();
+
+// The check items: each turns a setting on or off rather than running
+// something, and the menu shows whether it is on.
+bool IsCheckCommand(int id);
 
 // Unknown ids are never enabled.
 bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText, bool canUndo = false,

@@ -8,6 +8,7 @@
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
 #include "stats/Probability.h"
+#include "stats/EffectSections.h"
 #include "stats/ReportRun.h"
 
 namespace dalvora {
@@ -98,7 +99,10 @@ Outcome ChiSquareTest(Workbook& wb, Host& host) {
   return RunReport<ChiSquareResult>(wb, host,
                                     {.Check = [&] { return CheckChiSquareTable(wb, c1, r1, c2, r2); },
                                      .Compute = [&] { return ComputeChiSquare(wb, c1, r1, c2, r2); },
-                                     .Write = WriteChiSquare});
+                                     .Write = WriteChiSquare,
+                                     .Sections = {
+                                         ChiSquareEffects(wb),
+                                     }});
 }
 
 }  // namespace dalvora

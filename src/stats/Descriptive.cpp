@@ -7,6 +7,7 @@
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
 #include "stats/ColumnChecks.h"
+#include "stats/EffectSections.h"
 #include "stats/ReportRun.h"
 
 namespace dalvora {
@@ -78,7 +79,10 @@ Outcome DescriptiveStatistics(Workbook& wb, Host& host) {
   const int c = wb.CurrentCol;
   return RunReport<DescriptiveResult>(wb, host, {.Check = [&] { return CheckDescriptive(wb, c); },
                                                  .Compute = [&] { return Describe(wb, c); },
-                                                 .Write = WriteDescriptive});
+                                                 .Write = WriteDescriptive,
+                                                 .Sections = {
+                                                     DescriptiveEffects(wb),
+                                                 }});
 }
 
 }  // namespace dalvora

@@ -12,6 +12,7 @@
 #include "stats/ColumnChecks.h"
 #include "stats/AnovaShared.h"
 #include "stats/Probability.h"
+#include "stats/EffectSections.h"
 #include "stats/ReportRun.h"
 
 namespace dalvora {
@@ -242,6 +243,7 @@ Outcome OneWayAnova(Workbook& wb, Host& host) {
                                   .Compute = [&] { return ComputeOneWay(wb, wb.Options.OneWay); },
                                   .Write = WriteOneWay,
                                   .Sections = {
+                                      OneWayEffects(wb),
                                       OneWayAssumptions(wb),
                                   },
                                   .Wait = true});

@@ -10,6 +10,7 @@
 #include "stats/Analyses.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
+#include "stats/EffectSections.h"
 #include "stats/ReportRun.h"
 
 namespace dalvora {
@@ -104,14 +105,20 @@ Outcome SpearmanCorrelation(Workbook& wb, Host& host) {
   return RunReport<RankCorrelationResult>(wb, host,
                                           {.Check = [&] { return CheckRankCorrelation(wb); },
                                            .Compute = [&] { return ComputeSpearman(GatherPairs(wb)); },
-                                           .Write = WriteSpearman});
+                                           .Write = WriteSpearman,
+                                           .Sections = {
+                                               SpearmanEffects(wb),
+                                           }});
 }
 
 Outcome KendallCorrelation(Workbook& wb, Host& host) {
   return RunReport<RankCorrelationResult>(wb, host,
                                           {.Check = [&] { return CheckRankCorrelation(wb); },
                                            .Compute = [&] { return ComputeKendall(GatherPairs(wb)); },
-                                           .Write = WriteKendall});
+                                           .Write = WriteKendall,
+                                           .Sections = {
+                                               KendallEffects(wb),
+                                           }});
 }
 
 }  // namespace dalvora

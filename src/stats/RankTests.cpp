@@ -12,6 +12,7 @@
 #include "stats/Analyses.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
+#include "stats/EffectSections.h"
 #include "stats/ReportRun.h"
 
 namespace dalvora {
@@ -131,7 +132,10 @@ Outcome WilcoxonTest(Workbook& wb, Host& host) {
                                         },
                                     .Warn = [&] { if (differences.size() < 10) host.Warn(kSmallSample); },
                                     .Compute = [&] { return ComputeWilcoxon(xy, differences); },
-                                    .Write = WriteWilcoxon});
+                                    .Write = WriteWilcoxon,
+                                    .Sections = {
+                                        WilcoxonEffects(wb),
+                                    }});
 }
 
 // -------------------------------------------------------------- Mann-Whitney
@@ -194,6 +198,9 @@ Outcome MannWhitneyTest(Workbook& wb, Host& host) {
        .Warn = [&] { if (x.Values.size() < 10 || y.Values.size() < 10) host.Warn(kSmallSample); },
        .Compute = [&] { return ComputeMannWhitney(x, y); },
        .Write = WriteMannWhitney,
+       .Sections = {
+           MannWhitneyEffects(wb),
+       },
        .Wait = true});
 }
 
@@ -293,6 +300,9 @@ Outcome KruskalWallisTest(Workbook& wb, Host& host) {
                                              },
                                          .Compute = [&] { return ComputeKruskalWallis(groups); },
                                          .Write = WriteKruskalWallis,
+                                         .Sections = {
+                                             KruskalWallisEffects(wb),
+                                         },
                                          .Wait = true});
 }
 
@@ -366,6 +376,9 @@ Outcome FriedmanTest(Workbook& wb, Host& host) {
                                    {.Check = [&] { return CheckFriedmanTable(wb, c1, r1, c2, r2); },
                                     .Compute = [&] { return ComputeFriedman(GatherTable(wb, c1, r1, c2, r2)); },
                                     .Write = WriteFriedman,
+                                    .Sections = {
+                                        FriedmanEffects(wb),
+                                    },
                                     .Wait = true});
 }
 

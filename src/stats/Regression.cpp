@@ -12,6 +12,7 @@
 #include "stats/Analyses.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
+#include "stats/EffectSections.h"
 #include "stats/ReportRun.h"
 
 namespace dalvora {
@@ -292,7 +293,10 @@ Outcome RegressionLine(Workbook& wb, Host& host) {
                               {.Options = [&] { return Reporting(wb); },
                                .Check = [&] { return CheckFitData(wb); },
                                .Compute = [&] { return ComputeLine(wb); },
-                               .Write = WriteLine});
+                               .Write = WriteLine,
+                               .Sections = {
+                                   LineEffects<FitResult>(wb),
+                               }});
 }
 
 Outcome RegressionCurve(Workbook& wb, Host& host) {

@@ -16,6 +16,7 @@
 #include "stats/AssumptionSections.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
+#include "stats/EffectSections.h"
 #include "stats/ReportRun.h"
 
 namespace dalvora {
@@ -406,7 +407,10 @@ Outcome EqualVarianceFTest(Workbook& wb, Host& host) {
   return RunReport<FTestResult>(
       wb, host,
       {.Compute = [&] { return ComputeFTest(GatherColumn(wb, wb.XCol), GatherColumn(wb, wb.YCol)); },
-       .Write = WriteFTest});
+       .Write = WriteFTest,
+       .Sections = {
+           FTestEffects(wb),
+       }});
 }
 
 Outcome PairedTTest(Workbook& wb, Host& host) {
@@ -414,6 +418,7 @@ Outcome PairedTTest(Workbook& wb, Host& host) {
                                 {.Compute = [&] { return ComputePairedT(GatherPairs(wb)); },
                                  .Write = WritePairedT,
                                  .Sections = {
+                                     PairedTEffects(wb),
                                      PairedAssumptions(wb),
                                  }});
 }
@@ -424,6 +429,7 @@ Outcome UnpairedTTest(Workbook& wb, Host& host) {
       {.Compute = [&] { return ComputeUnpairedT(GatherColumn(wb, wb.XCol), GatherColumn(wb, wb.YCol)); },
        .Write = WriteUnpairedT,
        .Sections = {
+           UnpairedTEffects(wb),
            UnpairedAssumptions(wb),
        }});
 }

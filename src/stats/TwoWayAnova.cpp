@@ -12,6 +12,7 @@
 #include "stats/ColumnChecks.h"
 #include "stats/AnovaShared.h"
 #include "stats/Probability.h"
+#include "stats/EffectSections.h"
 #include "stats/ReportRun.h"
 
 namespace dalvora {
@@ -400,6 +401,9 @@ Outcome TwoWayAnovaNoRep(Workbook& wb, Host& host) {
                                  .Options = [&] { return host.EditTwoWayNoRep(wb.Options.TwoWayNoRep); },
                                  .Compute = [&] { return ComputeNoRep(wb, wb.Options.TwoWayNoRep); },
                                  .Write = WriteNoRep,
+                                 .Sections = {
+                                     NoRepEffects(wb),
+                                 },
                                  .Wait = true});
 }
 
@@ -410,6 +414,7 @@ Outcome TwoWayAnovaRep(Workbook& wb, Host& host) {
                                .Compute = [&] { return ComputeRep(wb, wb.Options.TwoWayRep); },
                                .Write = WriteRep,
                                .Sections = {
+                                   RepEffects(wb),
                                    TwoWayRepAssumptions(wb),
                                },
                                .Wait = true});

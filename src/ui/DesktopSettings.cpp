@@ -47,4 +47,18 @@ void DesktopSettings::SetHelpGeometry(const QByteArray& geometry) {
   Open()->setValue(QStringLiteral("help/geometry"), geometry);
 }
 
+ReportExtras DesktopSettings::ReportSections() {
+  const std::unique_ptr<QSettings> settings = Open();
+  ReportExtras extras;
+  extras.EffectSizes = settings->value(QStringLiteral("reports/effectSizes"), false).toBool();
+  extras.Assumptions = settings->value(QStringLiteral("reports/assumptions"), false).toBool();
+  return extras;
+}
+
+void DesktopSettings::SetReportSections(const ReportExtras& extras) {
+  const std::unique_ptr<QSettings> settings = Open();
+  settings->setValue(QStringLiteral("reports/effectSizes"), extras.EffectSizes);
+  settings->setValue(QStringLiteral("reports/assumptions"), extras.Assumptions);
+}
+
 }  // namespace dalvora

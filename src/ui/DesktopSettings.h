@@ -1,11 +1,14 @@
 // What the program remembers from one run to the next: the folder used
-// last, the recent files and the help window's place. They live in
+// last, the recent files, the help window's place and the optional
+// sections of the reports. They live in
 // $XDG_CONFIG_HOME/dalvora/dalvora.conf (~/.config/dalvora/dalvora.conf).
 #pragma once
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+#include "model/Settings.h"
 
 class QSettings;
 
@@ -32,6 +35,9 @@ class DesktopSettings {
   // QWidget::saveGeometry of the help window; empty before its first use.
   static QByteArray HelpGeometry();
   static void SetHelpGeometry(const QByteArray& geometry);
+  // The sections the reports add at their end; both off at first.
+  static ReportExtras ReportSections();
+  static void SetReportSections(const ReportExtras& extras);
 };
 
 }  // namespace dalvora

@@ -21,6 +21,7 @@
 #include "ui/AccessibleSetup.h"
 #include "ui/BackWindow.h"
 #include "ui/DalvoraAboutDlg.h"
+#include "ui/DesktopSettings.h"
 #include "ui/Help.h"
 #include "ui/LockKeys.h"
 #include "ui/RecentFilesMenu.h"
@@ -84,6 +85,7 @@ void SDIDecFrame::BuildMenus() {
     action->setToolTip(PlainText(info.MenuText));
     action->setIcon(ToolIcon(info.Id));
     action->setIconVisibleInMenu(false);
+    action->setCheckable(IsCheckCommand(info.Id));
     const int id = info.Id;
     connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
     actions_[id] = action;
@@ -102,6 +104,20 @@ void SDIDecFrame::BuildMenus() {
   }
   BuildDesktopKeys();
   BuildRecentFiles();
+  LoadReportSections();
+}
+
+void SDIDecFrame::LoadReportSections() {
+  const ReportExtras extras = DesktopSettings::ReportSections();
+  if (QAction* a = Action(cmd::EffectSizes)) a->setChecked(extras.EffectSizes);
+  if (QAction* a = Action(cmd::Assumptions)) a->setChecked(extras.Assumptions);
+  ApplyReportSections();
+}
+
+void SDIDecFrame::ApplyReportSections() {
+  ReportExtras& extras = back_->Book().Options.Extras;
+  if (QAction* a = Action(cmd::EffectSizes)) extras.EffectSizes = a->isChecked();
+  if (QAction* a = Action(cmd::Assumptions)) extras.Assumptions = a->isChecked();
 }
 
 // New, open, save, save as, print and quit on the keys the desktop uses for
@@ -249,10 +265,14 @@ void SDIDecFrame::UpdateUndoHints() {
 
 void SDIDecFrame::Dispatch(int id) {
   if (contextHelp_) {
+    // Choosing a check item for its help leaves the setting as it was.
+    if (QAction* action = Action(id); action && action->isCheckable()) action->setChecked(!action->isChecked());
     LeaveContextHelp();
     ShowHelp(this, id);
     return;
   }
+  // A new or opened workbook starts from the defaults; the check items' settings stay.
+  ApplyReportSections();
   // The enabling rules hold for accelerators as well as for the menus.
   const EditHistory& history = back_->Book().History;
   if (!IsCommandEnabled(id, back_->ViewMode(), clipboardText_, history.CanUndo(), history.CanRedo())) return;
@@ -270,6 +290,12 @@ bool SDIDecFrame::HandleFrameCommand(int id) {
     case cmd::Save: if (FileSave(wb, host)) RememberFile(); break;
     case cmd::SaveAs: if (FileSaveAs(wb, host)) RememberFile(); break;
     case cmd::Exit: close(); return true;
+    case cmd::EffectSizes:
+    case cmd::Assumptions:
+      // Qt has already turned the item over when it was chosen.
+      ApplyReportSections();
+      DesktopSettings::SetReportSections(wb.Options.Extras);
+      return true;
     case cmd::HelpContents: ShowHelp(this, cmd::HelpContents); return true;
     case cmd::HelpOnHelp: ShowHelp(this, cmd::HelpOnHelp); return true;
     case cmd::About: {

@@ -64,6 +64,10 @@ class SDIDecFrame : public QMainWindow {
   void BuildToolBar();
   void BuildStatusBar();
   bool HandleFrameCommand(int id);
+  // The check items of the report sections: shown from the remembered
+  // setting, and the workbook's run settings kept to them.
+  void LoadReportSections();
+  void ApplyReportSections();
 
   BackWindow* back_;
   QToolBar* tools_ = nullptr;

@@ -156,6 +156,38 @@ TEST(ReportHtml, AnalysisOfVarianceTablePutsEachHeadingOverItsValuesNumbersRight
   EXPECT_NE(std::string::npos, html.find("有意水準5%有意差あり 1%有意差なし<br>"));
 }
 
+TEST(ReportHtml, TheSectionAtTheEndIsOneTableAndTheLineToPasteStaysText) {
+  // Lines with and without a label, a line with no tab at all, and the
+  // line to paste; the report's own text before it is untouched.
+  const std::string report = Sj(
+      "判定：有意水準５％有意差なし\r\n\r\n"
+      "[効果量と95%信頼区間]\r\n"
+      "η^2=0.264\t95%信頼区間=[0.010, 0.464]\r\n"
+      "ω^2=0.204\r\n"
+      "因子A\t偏η^2=0.509\t95%信頼区間=[0.127, 0.697]\r\n"
+      "Fisherの直接確率（両側）：p=0.0440\r\n"
+      "記載例：F(2, 27) = 4.85, p = .016\r\n\r\n");
+  const std::string html = ReportHtml(report);
+  const auto tables = Tables(html);
+  ASSERT_EQ(1u, tables.size());
+  const HtmlTable& t = tables[0];
+  ASSERT_EQ(4u, t.size());
+  std::vector<std::vector<std::string>> texts;
+  for (const auto& row : t) {
+    texts.emplace_back();
+    for (const HtmlCell& c : row) texts.back().push_back(c.Text);
+  }
+  using Rows = std::vector<std::vector<std::string>>;
+  // Columns are the screen's: 0, 8 (after 「因子A」), 16 and 24.
+  EXPECT_EQ((Rows{{"η^2=0.264", "", "95%信頼区間=[0.010, 0.464]", ""},
+                  {"ω^2=0.204", "", "", ""},
+                  {"因子A", "偏η^2=0.509", "", "95%信頼区間=[0.127, 0.697]"},
+                  {"Fisherの直接確率（両側）：p=0.0440", "", "", ""}}),
+            texts);
+  EXPECT_NE(std::string::npos, html.find("判定：有意水準５％有意差なし<br>\n<br>\n[効果量と95%信頼区間]<br>\n<table"));
+  EXPECT_NE(std::string::npos, html.find("</table>\n記載例：F(2, 27) = 4.85, p = .016<br>\n<br>\n</body>"));
+}
+
 TEST(ReportHtml, NumbersAreRecognisedWithTheirNamesAndMarks) {
   for (const char* yes : {"3", "  3", "-0.5", "S=14.258", "SA= 3.766", "FA= 4.846*", "FB=92.000**", "p<0.0001",
                           "p=0.0159", "171.666667"})

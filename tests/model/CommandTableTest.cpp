@@ -24,6 +24,7 @@ const std::map<int, std::string> kEnabledIn = {
     {125, "01234"},    {103, "01245"},    {127, "01345"},    {128, "01235"},
     {126, "01235"},    {129, "01235"},    {104, "12345"},    {130, "02345"},
     {2001, "012345"},  {2002, "012345"},  {2009, "012345"},  {133, "234"},
+    {137, "012345"},   {138, "012345"},
     {24325, ""},       {24326, ""},  // only with steps to undo or redo, below
 };
 
@@ -73,6 +74,19 @@ TEST(CommandTable, MenusHoldEveryCommandOnceInOrder) {
   const int expectedGraphs[] = {103, 127, 128, 126, 129, 0, 133};
   ASSERT_EQ(graphs.Items.size(), std::size(expectedGraphs));
   for (size_t i = 0; i < graphs.Items.size(); ++i) EXPECT_EQ(graphs.Items[i], expectedGraphs[i]);
+}
+
+TEST(CommandTable, TheReportSectionsAreCheckItemsAtTheEndOfTheStatisticsMenu) {
+  const MenuInfo& stats = Menus()[2];
+  ASSERT_GE(stats.Items.size(), 3u);
+  const size_t n = stats.Items.size();
+  EXPECT_EQ(stats.Items[n - 3], 0);
+  EXPECT_EQ(stats.Items[n - 2], cmd::EffectSizes);
+  EXPECT_EQ(stats.Items[n - 1], cmd::Assumptions);
+  EXPECT_STREQ(FindCommand(137)->MenuText, "効果量と信頼区間を報告に加える(&Z)");
+  EXPECT_STREQ(FindCommand(138)->MenuText, "前提条件の検定を報告に加える(&Q)");
+  for (const CommandInfo& c : Commands())
+    EXPECT_EQ(IsCheckCommand(c.Id), c.Id == 137 || c.Id == 138) << c.Id;
 }
 
 TEST(CommandTable, TextsHintsAndAccelerators) {

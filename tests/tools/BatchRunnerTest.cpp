@@ -354,6 +354,42 @@ TEST_F(Batch, HtmlAndPdfOfTheReport) {
   EXPECT_EQ(2, bad.status);
 }
 
+// 171.666667 -+ t(2, 0.975) 4.302653 x SE 4.409586 = 18.972916: the same section as the
+// check item gives in the desktop (tst_desktop_frame).
+const char* const kDescriptiveSection =
+    "[効果量と95%信頼区間]\r\n"
+    "第1列\t平均値=171.666667\t95%信頼区間=[152.693751, 190.639582]\r\n\r\n";
+
+TEST_F(Batch, EffectSizesEndTheReportAndEveryOutputCarriesThem) {
+  Outcome r = Exec({"--effect-sizes", "--command", "101", "--encoding", "cp932", "--save-results", Path("e"),
+                    Path("t.csv")});
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_REPORT(r.out, std::string(kReport) + kDescriptiveSection);
+  std::string lf = std::string(kReport) + kDescriptiveSection;
+  std::erase(lf, '\r');
+  EXPECT_EQ(lf, Slurp(Path("e.txt")));
+  // The example of the one-way analysis in every textbook of R: F(2, 27) = 4.85.
+  const std::string plant = DALVORA_SOURCE_DIR "/examples/plantgrowth.dlv";
+  Outcome off = Exec({"--command", "109", plant});
+  Outcome on = Exec({"--command", "109", "--effect-sizes", "--html", Path("e.html"), "--pdf", Path("e.pdf"), plant});
+  ASSERT_EQ(0, on.status) << on.err;
+  EXPECT_EQ(off.out + "[効果量と95%信頼区間]\r\n"
+                      "η^2=0.264\t95%信頼区間=[0.010, 0.464]\r\n"
+                      "ω^2=0.204\r\n"
+                      "記載例：F(2, 27) = 4.85, p = .016, η^2 = .26, 95% CI [.01, .46]\r\n\r\n",
+            on.out);
+  const std::string html = Slurp(Path("e.html"));
+  EXPECT_NE(std::string::npos, html.find("[効果量と95%信頼区間]<br>\n<table"));
+  EXPECT_NE(std::string::npos, html.find(">95%信頼区間=[0.010, 0.464]</td>"));
+  // The switch of the other section is taken too.
+  EXPECT_EQ(0, Exec({"--assumptions", "--command", "109", plant}).status);
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  ASSERT_EQ(0, std::system(("pdftotext -layout " + Path("e.pdf") + " " + Path("e.txt")).c_str()));
+  const std::string text = Slurp(Path("e.txt"));
+  EXPECT_NE(std::string::npos, text.find("[効果量と95%信頼区間]"));
+  EXPECT_NE(std::string::npos, text.find("記載例：F(2, 27) = 4.85, p = .016, η^2 = .26, 95% CI [.01, .46]")) << text;
+}
+
 // A run that has no report to write keeps the old report files, says so for
 // each, and fails: a refused command, and a workbook without results.
 TEST_F(Batch, NoReportKeepsTheOldReportFilesAndSaysSo) {

@@ -352,6 +352,62 @@ class DesktopFrameTest : public QObject {
     QCOMPARE(modal_->DialogFolders.last(), dir_.filePath("chosen"));
   }
 
+  void the_report_section_items_are_checks_kept_across_a_restart() {
+    QMenu* stats = nullptr;
+    for (QAction* top : frame_->menuBar()->actions())
+      if (top->menu() && top->menu()->actions().contains(frame_->Action(cmd::Descriptive))) stats = top->menu();
+    QVERIFY(stats);
+    QCOMPARE(MenuTexts(stats).mid(MenuTexts(stats).size() - 3),
+             QStringList({"-", "効果量と信頼区間を報告に加える(&Z)", "前提条件の検定を報告に加える(&Q)"}));
+    QAction* effects = frame_->Action(cmd::EffectSizes);
+    QVERIFY(effects->isCheckable() && frame_->Action(cmd::Assumptions)->isCheckable());
+    QVERIFY(!effects->isChecked() && !frame_->Action(cmd::Assumptions)->isChecked());
+    QVERIFY(!wb().Options.Extras.EffectSizes && !wb().Options.Extras.Assumptions);
+    Choose(cmd::EffectSizes);
+    QVERIFY(effects->isChecked());
+    QVERIFY(wb().Options.Extras.EffectSizes && !wb().Options.Extras.Assumptions);
+
+    frame_.reset();  // the program ends and starts again
+    StartFrame();
+    QVERIFY(frame_->Action(cmd::EffectSizes)->isChecked());
+    QVERIFY(!frame_->Action(cmd::Assumptions)->isChecked());
+    // The same column and section as dalvora-batch --effect-sizes gives (BatchRunnerTest).
+    wb().Columns[1].SetText(0, Sj("身長").c_str());
+    const char* values[] = {"170", "180", "165"};
+    for (int r = 1; r <= 3; ++r) wb().Columns[1].SetText(r, values[r - 1]);
+    wb().CurrentCol = 1;
+    Choose(cmd::Descriptive);
+    const std::string section = Sj("[効果量と95%信頼区間]\r\n"
+                                   "第1列\t平均値=171.666667\t95%信頼区間=[152.693751, 190.639582]\r\n\r\n");
+    const std::string_view report = wb().Results.View();
+    QVERIFY(report.size() > section.size());
+    QCOMPARE(std::string(report.substr(report.size() - section.size())), section);
+    QVERIFY(SavePicture(frame_->grab().toImage(), "effect_sizes_report.png"));
+    // A 2 x 2 table with a zero cell: the Greek names and the exact p as the result view shows them.
+    const char* cells[2][2] = {{"0", "5"}, {"6", "4"}};
+    for (int c = 0; c < 2; ++c)
+      for (int r = 0; r < 2; ++r) wb().Columns[3 + c].SetText(1 + r, cells[c][r]);
+    wb().CurrentCol = 3, wb().CurrentRow = 1, wb().SelEndCol = 4, wb().SelEndRow = 2;
+    wb().Results.SetText("");  // no question about saving the report before
+    Choose(cmd::ChiSquare);
+    QVERIFY(Cp932ToUtf8(wb().Results.View()).find("φ=-0.577\r\nFisherの直接確率（両側）：p=0.0440") != std::string::npos);
+    QVERIFY(SavePicture(frame_->grab().toImage(), "effect_sizes_chi_square.png"));
+
+    Choose(cmd::EffectSizes);
+    Choose(cmd::Assumptions);
+    frame_.reset();
+    StartFrame();
+    QVERIFY(!frame_->Action(cmd::EffectSizes)->isChecked());
+    QVERIFY(frame_->Action(cmd::Assumptions)->isChecked());
+    QVERIFY(!wb().Options.Extras.EffectSizes && wb().Options.Extras.Assumptions);
+    for (QAction* top : frame_->menuBar()->actions())
+      if (top->menu() && top->menu()->actions().contains(frame_->Action(cmd::Descriptive))) stats = top->menu();
+    stats->popup(frame_->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(stats));
+    QVERIFY(SavePicture(stats->grab().toImage(), "stats_menu_checks.png"));
+    stats->hide();
+  }
+
   void recent_files_are_listed_above_exit_and_kept_across_a_restart() {
     QVERIFY(QDir(dir_.path()).mkpath("sub"));
     const QString a = dir_.filePath("a.dlv");

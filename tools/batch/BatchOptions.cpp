@@ -106,6 +106,9 @@ const char* Usage() {
          "  --random G,R           the two texts of the random-table dialog, as typed\n"
          "  --seed N               seed of the random number table (default: from the clock)\n"
          "  --command ID           the analysis to run: 101, 102, 106 to 122\n"
+         "  --effect-sizes         end the report with its effect sizes, 95 % intervals,\n"
+         "                         exact p values and the line to paste\n"
+         "  --assumptions          end the report with the checks of its assumptions\n"
          "  --encoding utf-8|cp932 output encoding (default utf-8)\n"
          "  --save FILE            write the data file afterwards (extension set to .dlv)\n"
          "  --save-results FILE    write the results text file afterwards (extension .txt)\n"
@@ -242,6 +245,15 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
     if (arg == "--help" || arg == "-h") {
       o.Help = true;
       return true;
+    }
+    // The report sections are switches and take no value.
+    if (arg == "--effect-sizes") {
+      o.Extras.EffectSizes = true;
+      continue;
+    }
+    if (arg == "--assumptions") {
+      o.Extras.Assumptions = true;
+      continue;
     }
     if (arg.size() > 1 && arg[0] == '-') {
       std::string value;

@@ -26,6 +26,7 @@ struct BatchOptions {
   CompareSettings Compare;
   int Curve = 1;
   RandomSettings Random;
+  ReportExtras Extras;  // --effect-sizes, --assumptions
   std::optional<int> Command;
   bool Cp932Output = false;
   std::optional<std::string> Save, SaveResults;

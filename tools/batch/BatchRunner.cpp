@@ -54,6 +54,7 @@ void Apply(const BatchOptions& o, Workbook& wb) {
   wb.Options.TwoWayRep = o.Compare;
   wb.Options.Curve.Choose(o.Curve);
   wb.Options.Random = o.Random;
+  wb.Options.Extras = o.Extras;
 }
 
 // The workbook in a few lines (CP932: labels are the sheet's own bytes).
