@@ -62,11 +62,12 @@ struct Case {
   std::string Section;  // UTF-8; empty for a command that has none
 };
 
-std::string Report(const Case& c, bool assumptions) {
+std::string Report(const Case& c, bool assumptions, bool effectSizes = false) {
   auto wb = Sheet(c.Columns);
   ScriptedHost host;
   if (c.Prepare) c.Prepare(*wb, host);
   wb->Options.Extras.Assumptions = assumptions;
+  wb->Options.Extras.EffectSizes = effectSizes;
   EXPECT_EQ(RunAnalysis(c.Id, *wb, host), Outcome::Reported);
   EXPECT_TRUE(host.Messages.empty());
   return std::string(wb->Results.View());
@@ -150,6 +151,17 @@ TEST(AssumptionSections, EndTheReportsWhenAskedFor) {
     ASSERT_NE(plain, "");
     EXPECT_REPORT(Report(c, true), Cp932ToUtf8(plain) + c.Section);
   }
+}
+
+// With both settings on, the checks follow the effect sizes: each section
+// is what it is alone, in that order.
+TEST(AssumptionSections, FollowTheEffectSizesWhenBothAreOn) {
+  const Case paired{"paired", 107, {{"", "1", "2", "4"}, {"", "0", "0", "0"}}, {}, ""};
+  const std::string plain = Report(paired, false), effects = Report(paired, false, true),
+                    checks = Report(paired, true);
+  ASSERT_GT(effects.size(), plain.size());
+  ASSERT_GT(checks.size(), plain.size());
+  EXPECT_EQ(Report(paired, true, true), effects + checks.substr(plain.size()));
 }
 
 }  // namespace
