@@ -423,7 +423,7 @@ bool StudentizedRangeTabulated(int k, int df) {
   return col >= 0 && kColK[col] == k && df >= 1 && df <= 120 && kRowDf[TableRow(df)] == df;
 }
 
-double TukeyCriticalValue(double alpha, int k, int df) {
+double TukeyCriticalValueComputed(double alpha, int k, int df) {
   const bool tabled = alpha == 0.05 || alpha == 0.01;
   if (k > 10 || !tabled) return StudentizedRangeUpperPoint(alpha, k, df);
   // The tables' neighbouring columns or rows would only stand in for the
@@ -431,6 +431,20 @@ double TukeyCriticalValue(double alpha, int k, int df) {
   if (k < 2 || df <= 0 || StudentizedRangeTabulated(k, df)) return StudentizedRangeTable(alpha, k, df);
   const double guess = std::log(TableGuess(alpha, k, df));
   return UpperPointFrom(alpha, k, df, guess - 0.01, guess + 0.01);
+}
+
+namespace {
+#include "stats/TukeyPoints.inc"
+}  // namespace
+
+double TukeyCriticalValue(double alpha, int k, int df) {
+  // Each computed point costs a root search over a double integral, some
+  // milliseconds, more than the rest of a batch run: the common ones are
+  // stored as they come out of it, to the last bit.
+  const int level = alpha == 0.05 ? 0 : (alpha == 0.01 ? 1 : -1);
+  if (level >= 0 && k >= 2 && k <= kStoredTukeyMaxK && df >= 1 && df <= kStoredTukeyMaxDf)
+    return kStoredTukey[level][k - 2][df - 1];
+  return TukeyCriticalValueComputed(alpha, k, df);
 }
 
 }  // namespace dalvora

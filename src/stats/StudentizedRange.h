@@ -29,5 +29,9 @@ bool StudentizedRangeTabulated(int k, int df);
 // the distribution's upper point at the actual k and df everywhere else. A df
 // of 0 or less reads the infinity row up to 10 means.
 double TukeyCriticalValue(double alpha, int k, int df);
+// The same computed every time, past the stored points that TukeyCriticalValue
+// reads for 2 to 10 means and df 1 to 300 at 5 % and 1 %: what those points
+// were made from and are checked against.
+double TukeyCriticalValueComputed(double alpha, int k, int df);
 
 }  // namespace dalvora

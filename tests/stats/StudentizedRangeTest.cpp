@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "stats/StudentizedRange.h"
 
@@ -114,6 +115,25 @@ TEST(TukeyCriticalValue, TableWhereItHoldsKAndDfAndTheDistributionElsewhere) {
   EXPECT_EQ(TukeyCriticalValue(0.05, 7, 0), 4.0301);
   EXPECT_EQ(TukeyCriticalValue(0.05, 1, 10), -999);
   EXPECT_EQ(TukeyCriticalValue(0.01, 1, 11), -999);
+}
+
+// The stored points are the computed ones to the last bit (a report prints
+// comparisons against them): every df of the common k = 3, a stride through
+// the rest of the grid that meets every k and df class, and its corners.
+TEST(TukeyCriticalValue, StoredPointsAreTheComputedOnes) {
+  auto same = [](double alpha, int k, int df) {
+    EXPECT_EQ(TukeyCriticalValue(alpha, k, df), TukeyCriticalValueComputed(alpha, k, df))
+        << "alpha " << alpha << " k " << k << " df " << df;
+  };
+  int n = 0;
+  for (double alpha : {0.05, 0.01})
+    for (int k = 2; k <= 10; ++k)
+      for (int df = 1; df <= 300; ++df, ++n)
+        if (k == 3 || n % 23 == 0 || df == 1 || df == 300 || df == 121) same(alpha, k, df);
+  // Past the stored grid the point is computed as before.
+  EXPECT_NEAR(TukeyCriticalValue(0.05, 3, 301), TukeyCriticalValue(0.05, 3, 300), 1e-4);
+  EXPECT_NEAR(TukeyCriticalValue(0.05, 11, 300), TukeyCriticalValue(0.05, 10, 300), 0.1);
+  EXPECT_NEAR(TukeyCriticalValue(0.10, 3, 27), 3.0, 0.1);
 }
 
 TEST(StudentizedRangeTable, TabulatedAreTheColumnsAndFiniteRows) {
