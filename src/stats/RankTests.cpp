@@ -258,8 +258,6 @@ void WriteKruskalWallis(ResultText& out, const KruskalWallisResult& res) {
   ReportLine(out, "\r\n");
 }
 
-namespace {
-
 // The flagged groups, checked in this order.
 std::string CheckKruskalWallisGroups(const std::vector<ColumnValues>& groups) {
   int total = 0;
@@ -280,8 +278,6 @@ std::string CheckKruskalWallisGroups(const std::vector<ColumnValues>& groups) {
   if (AllEqual(all)) return kAllEqual;
   return {};
 }
-
-}  // namespace
 
 Outcome KruskalWallisTest(Workbook& wb, Host& host) {
   std::vector<ColumnValues> groups;
