@@ -2,13 +2,20 @@
 // numbers to the written section: Dunnett with 9 treatments at 20 df (all
 // sizes different, so no two correlations share a factor), Games-Howell after
 // Welch's test over 30 groups (435 pairs, each at its own fractional df),
-// Steel-Dwass over 30 groups and Steel with 29 treatments.
+// Steel-Dwass over 30 groups and Steel with 29 treatments; and the whole
+// one-way analysis with Dunnett (10 groups of 3: 9 treatments at 20 df) and
+// with Games-Howell over 30 groups, from the sheet to the report.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "model/Host.h"
+#include "model/Numbers.h"
 #include "model/ResultText.h"
+#include "model/Workbook.h"
+#include "stats/Analyses.h"
 #include "stats/AdjustedComparison.h"
 #include "stats/RankComparison.h"
 #include "stats/StudentizedRange.h"
@@ -86,6 +93,56 @@ void BM_Steel29Treatments(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Steel29Treatments)->Unit(benchmark::kMillisecond);
+
+// Answers the one-way dialog with the given ticks; the save question is never asked.
+class TickingHost : public Host {
+ public:
+  explicit TickingHost(OneWaySettings ticks) : ticks_(ticks) {}
+  Answer Ask(std::string_view, std::string_view, Buttons) override { return Answer::Cancel; }
+  bool ChooseFile(FileDialog, std::string&) override { return false; }
+  bool EditOneWay(OneWaySettings& s) override { return s = ticks_, true; }
+  bool EditTwoWayNoRep(CompareSettings&) override { return false; }
+  bool EditTwoWayRep(CompareSettings&) override { return false; }
+  bool EditCurve(CurveSettings&) override { return false; }
+  bool EditRandom(RandomSettings&) override { return false; }
+  bool EditControl(int&, const std::vector<int>&) override { return true; }
+
+ private:
+  OneWaySettings ticks_;
+};
+
+// `section` must be in the report: the F or Welch's test has to let it through.
+void RunOneWay(benchmark::State& state, int groups, int size, OneWaySettings ticks, const char* section) {
+  auto wb = std::make_unique<Workbook>();
+  for (const GroupValues& g : ManyGroups(groups, size)) {
+    // Means three units apart, so that the analysis finds its differences.
+    for (int r = 1; r <= size; ++r)
+      wb->Columns[g.Col].SetText(r, Format("%.1f", g.Values[r - 1] + 3 * g.Col).c_str());
+    wb->GroupFlags[g.Col] = 1;
+  }
+  TickingHost host(ticks);
+  for (auto _ : state) {
+    wb->Results.Clear();
+    if (OneWayAnova(*wb, host) != Outcome::Reported) state.SkipWithError("not reported");
+    benchmark::DoNotOptimize(wb->Results.Length());
+  }
+  if (std::string(wb->Results.View()).find(section) == std::string::npos) state.SkipWithError("no section");
+}
+
+void BM_OneWayWithDunnett9TreatmentsDf20(benchmark::State& state) {
+  OneWaySettings ticks;
+  ticks.Dunnett = 1;
+  ticks.Control = 4;
+  RunOneWay(state, 10, 3, ticks, "[Dunnett");
+}
+BENCHMARK(BM_OneWayWithDunnett9TreatmentsDf20)->Unit(benchmark::kMillisecond);
+
+void BM_OneWayWithGamesHowell30Groups(benchmark::State& state) {
+  OneWaySettings ticks;
+  ticks.GamesHowell = 1;
+  RunOneWay(state, 30, 8, ticks, "t=");
+}
+BENCHMARK(BM_OneWayWithGamesHowell30Groups)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dalvora

@@ -22,6 +22,7 @@ class QuietHost : public Host {
   bool EditTwoWayRep(CompareSettings&) override { return false; }
   bool EditCurve(CurveSettings&) override { return false; }
   bool EditRandom(RandomSettings&) override { return false; }
+  bool EditControl(int&, const std::vector<int>&) override { return true; }
 };
 
 void Fill(Workbook& wb, int col, int rows, int distinct, int offset) {

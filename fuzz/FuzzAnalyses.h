@@ -39,6 +39,13 @@ class AnsweringHost : public QuietHost {
     s.Factorial = control_ & 8 ? 0 : 1;
     s.Repeated = 1 - s.Factorial;
     Compare(s.Compare);
+    s.Dunnett = (control_ >> 13) & 1;
+    s.GamesHowell = (control_ >> 14) & 1;
+    s.Control = static_cast<int>((control_ >> 15) % 16);
+    return true;
+  }
+  bool EditControl(int& column, const std::vector<int>& flagged) override {
+    column = flagged[(control_ >> 15) % flagged.size()];
     return true;
   }
   bool EditTwoWayNoRep(CompareSettings& s) override { return Compare(s), true; }
@@ -62,6 +69,7 @@ class AnsweringHost : public QuietHost {
     s.Tukey = control_ & 1;
     s.Scheffe = (control_ >> 1) & 1;
     s.Bonferroni = (control_ >> 2) & 1;
+    s.Holm = (control_ >> 12) & 1;
   }
   unsigned control_;
   bool saveTried_ = false;

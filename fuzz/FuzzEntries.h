@@ -33,6 +33,7 @@ class QuietHost : public Host {
   bool EditTwoWayRep(CompareSettings&) override { return false; }
   bool EditCurve(CurveSettings&) override { return false; }
   bool EditRandom(RandomSettings&) override { return false; }
+  bool EditControl(int&, const std::vector<int>&) override { return false; }
   int Messages = 0;
 
  private:

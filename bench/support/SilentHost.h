@@ -16,6 +16,7 @@ class SilentHost : public Host {
   bool EditTwoWayRep(CompareSettings&) override { return false; }
   bool EditCurve(CurveSettings&) override { return false; }
   bool EditRandom(RandomSettings&) override { return false; }
+  bool EditControl(int&, const std::vector<int>&) override { return false; }
 };
 
 }  // namespace dalvora

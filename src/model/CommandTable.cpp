@@ -36,6 +36,8 @@ constexpr CommandInfo kCommands[] = {
     {113, "Wilcoxonの符号付順位和検定(&W)", "対象データ：Ｘ列、Ｙ列", E::Always},
     {114, "Mann-WhitneyのＵ検定(&M)", "対象データ：Ｘ列、Ｙ列", E::Always},
     {115, "Kruskal-Wallis検定(&K)", "対象データ：１因子（３群以上）", E::Always},
+    {134, "Steel-Dwassの方法(&L)", "対象データ：１因子（３群以上）", E::Always},
+    {135, "Steelの方法（対照との比較）(&E)...", "対象データ：１因子（３群以上）", E::Always},
     {116, "Friedman検定(&D)", "対象データ：選択されたセル範囲", E::Always},
     {117, "Thompson棄却検定(&H)", "対象データ：選択された列", E::Always},
     {118, "Grubbs-Smirnov棄却検定(&G)", "対象データ：選択された列", E::Always},
@@ -68,7 +70,7 @@ constexpr CommandInfo kCommands[] = {
 constexpr int kFileMenu[] = {24331, 24332, 0, 24333, 24334, 0, 1, 0, 131, 132, 0, 24310};
 constexpr int kEditMenu[] = {24325, 24326, 0, 24322, 24323, 24324};
 constexpr int kStatsMenu[] = {101, 106, 107, 108, 109, 110, 111, 112,
-                              113, 114, 115, 116, 117, 118, 119,
+                              113, 114, 115, 134, 135, 116, 117, 118, 119,
                               0, 137, 138};
 constexpr int kCorrelationMenu[] = {102, 120, 121, 122};
 constexpr int kDataMenu[] = {105, 123, 124, 125};

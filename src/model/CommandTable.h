@@ -59,7 +59,7 @@ enum : int {
   RegressionCurve = 120, Spearman = 121, Kendall = 122, SetY = 123, OneFactorSetting = 124,
   TwoFactorSetting = 125, GroupGraphOneFactor = 126, Histogram = 127, GroupGraphTwo = 128,
   GroupGraphTwoFactor = 129, ResultWindow = 130, SaveFigure = 133,
-  EffectSizes = 137, Assumptions = 138,
+  SteelDwass = 134, Steel = 135, EffectSizes = 137, Assumptions = 138,
   HelpContents = 2001, HelpOnHelp = 2002, About = 2009,
 };
 }  // namespace cmd

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Settings.h"
 
@@ -60,6 +61,9 @@ class Host {
   virtual bool EditTwoWayRep(CompareSettings& settings) = 0;
   virtual bool EditCurve(CurveSettings& settings) = 0;
   virtual bool EditRandom(RandomSettings& settings) = 0;
+  // The control among the flagged group columns (never empty): column holds
+  // the one offered first and receives the choice.
+  virtual bool EditControl(int& column, const std::vector<int>& flagged) = 0;
 
   virtual void SetWaitCursor(bool /*on*/) {}
   // The workbook's ViewMode has changed: lay out the views.

@@ -8,12 +8,18 @@ struct CompareSettings {
   unsigned Tukey = 0;
   unsigned Scheffe = 0;
   unsigned Bonferroni = 0;
+  unsigned Holm = 0;  // Holm's step-down adjustment of the two-sided t p values
 };
 
 struct OneWaySettings {
   unsigned Factorial = 1;
   unsigned Repeated = 0;
   CompareSettings Compare;
+  unsigned Dunnett = 0;      // every group against the control
+  unsigned GamesHowell = 0;  // Welch's test and Games-Howell's comparisons
+  // The control's sheet column; 0, or a column no longer flagged, stands
+  // for the first flagged one.
+  int Control = 0;
 };
 
 struct CurveSettings {
@@ -52,6 +58,7 @@ struct RunSettings {
   CurveSettings Curve;
   RandomSettings Random;
   ReportExtras Extras;
+  int SteelControl = 0;            // Steel's method: the control, as OneWay.Control
 };
 
 }  // namespace dalvora

@@ -18,7 +18,7 @@ constexpr Entry kAnalyses[] = {
     {113, WilcoxonTest},          {114, MannWhitneyTest},     {115, KruskalWallisTest},
     {116, FriedmanTest},          {117, ThompsonTest},        {118, GrubbsSmirnovTest},
     {119, RandomNumberTable},     {120, RegressionCurve},     {121, SpearmanCorrelation},
-    {122, KendallCorrelation},
+    {122, KendallCorrelation},    {134, SteelDwassTest},      {135, SteelTest},
 };
 
 }  // namespace

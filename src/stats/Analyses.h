@@ -32,6 +32,8 @@ Outcome RandomNumberTable(Workbook& wb, Host& host);      // 119
 Outcome RegressionCurve(Workbook& wb, Host& host);        // 120
 Outcome SpearmanCorrelation(Workbook& wb, Host& host);    // 121
 Outcome KendallCorrelation(Workbook& wb, Host& host);     // 122
+Outcome SteelDwassTest(Workbook& wb, Host& host);         // 134
+Outcome SteelTest(Workbook& wb, Host& host);              // 135
 
 // True for the ids above.
 bool IsAnalysisCommand(int id);

@@ -46,4 +46,17 @@ CellTable GatherTable(const Workbook& wb, int c1, int r1, int c2, int r2) {
   return t;
 }
 
+std::vector<int> FlaggedColumns(const Workbook& wb) {
+  std::vector<int> cols;
+  for (int c = 1; c <= Workbook::kLastCol; ++c)
+    if (wb.GroupFlags[c]) cols.push_back(c);
+  return cols;
+}
+
+int ControlOrFirst(int wanted, const std::vector<int>& flagged) {
+  for (int c : flagged)
+    if (c == wanted) return c;
+  return flagged.empty() ? 0 : flagged.front();
+}
+
 }  // namespace dalvora

@@ -34,4 +34,10 @@ PairedColumns GatherPairs(const Workbook& wb);
 std::vector<ColumnValues> GatherGroups(const Workbook& wb);
 CellTable GatherTable(const Workbook& wb, int c1, int r1, int c2, int r2);
 
+// The flagged group columns, in column order.
+std::vector<int> FlaggedColumns(const Workbook& wb);
+// The control a setting names when it is among the flagged columns, else the
+// first flagged column (0 when none is flagged).
+int ControlOrFirst(int wanted, const std::vector<int>& flagged);
+
 }  // namespace dalvora

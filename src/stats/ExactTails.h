@@ -1,6 +1,8 @@
 // Upper tails of t and F to full double precision at any positive degrees of
-// freedom, whole or fractional; the approximations of Probability.h stay
-// wherever the digits of the older reports rest on them.
+// freedom, whole or fractional, in the forms the comparisons read them; the
+// distributions themselves are those of AccurateDistributions.h. The
+// approximations of Probability.h stay wherever the digits of the older
+// reports rest on them.
 #pragma once
 
 namespace dalvora {

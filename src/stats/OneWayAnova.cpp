@@ -7,6 +7,7 @@
 #include "model/Numbers.h"
 #include "model/Report.h"
 #include "model/Workbook.h"
+#include "stats/AnalysisInput.h"
 #include "stats/Analyses.h"
 #include "stats/AssumptionSections.h"
 #include "stats/ColumnChecks.h"
@@ -200,10 +201,22 @@ OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings, S
   r.VE = r.SE / r.DfE;
   r.FA = r.VA / r.VE;
   r.P = FUpperTail(r.DfA, r.DfE, r.FA);
+  const std::vector<MeanOf> means = Means(r.Groups);
+  if (settings.GamesHowell == 1) {
+    if (r.Repeated) {
+      r.GamesHowell = GamesHowellNotForRepeated();
+    } else {
+      std::vector<GroupSummary> summaries;
+      for (const AnovaGroup& g : r.Groups) {
+        const ColumnValues values = GatherColumn(wb, g.Col);
+        summaries.push_back(Summarize({g.Col, g.Label, values.Values}));
+      }
+      r.GamesHowell = CompareGamesHowell(summaries);
+    }
+  }
   if (r.P >= 0.05) return r;
 
   const CompareSettings& c = settings.Compare;
-  const std::vector<MeanOf> means = Means(r.Groups);
   const CompareMethod methods[3] = {CompareMethod::Tukey, CompareMethod::Scheffe, CompareMethod::Bonferroni};
   const unsigned ticks[3] = {c.Tukey, c.Scheffe, c.Bonferroni};
   for (int m = 0; m < 3; ++m) {
@@ -213,6 +226,17 @@ OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings, S
     } else {
       r.Comparisons.push_back(CompareOneWayRepeated(methods[m], means, r.GroupSize, r.DfE, r.VE));
     }
+  }
+  if (c.Holm == 1) r.Holm = CompareHolm(HolmPairsOneWay(means, r.DfE, r.VE));
+  if (settings.Dunnett == 1) {
+    std::vector<int> cols;
+    for (const AnovaGroup& g : r.Groups) cols.push_back(g.Col);
+    const int control = ControlOrFirst(settings.Control, cols);
+    int index = 0;
+    while (cols[index] != control) ++index;
+    // The repeated design's groups all have the common size, which makes
+    // every correlation 1/2: the multivariate t under sphericity.
+    r.Dunnett = CompareDunnett(means, index, r.DfE, r.VE);
   }
   return r;
 }
@@ -231,9 +255,12 @@ void WriteOneWay(ResultText& out, const OneWayResult& r) {
                           "有意水準5%有意差なし 1%有意差なし\r\n\r\n")));
   if (r.P >= 0.05) {
     out.Append(Sj("有意水準5%で有意差がないため、多重比較はおこないません。\r\n\r\n"));
-    return;
+  } else {
+    for (const ComparisonSection& s : r.Comparisons) WriteComparison(out, s);
+    if (r.Holm) WriteHolm(out, *r.Holm);
+    if (r.Dunnett) WriteDunnett(out, *r.Dunnett);
   }
-  for (const ComparisonSection& s : r.Comparisons) WriteComparison(out, s);
+  if (r.GamesHowell) WriteGamesHowell(out, *r.GamesHowell);
 }
 
 Outcome OneWayAnova(Workbook& wb, Host& host) {

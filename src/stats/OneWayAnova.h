@@ -1,12 +1,14 @@
 // One-way analysis of variance over the flagged group columns, factorial or
 // repeated measures, with the chosen multiple comparisons.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/CentredSums.h"
 #include "model/ResultText.h"
 #include "model/Settings.h"
+#include "stats/AdjustedComparison.h"
 #include "stats/MultipleComparison.h"
 
 namespace dalvora {
@@ -31,6 +33,9 @@ struct OneWayResult {
   int DfA = 0, DfE = 0;
   double VA = 0, VE = 0, FA = 0, P = 1;
   std::vector<ComparisonSection> Comparisons;  // only when P < 0.05
+  std::optional<HolmSection> Holm;             // ticked, and P < 0.05
+  std::optional<DunnettSection> Dunnett;       // ticked, and P < 0.05
+  std::optional<GamesHowellSection> GamesHowell;  // whenever ticked: Welch's test has its own rule
 };
 
 // Well-conditioned groups keep the one-pass sums the reports have always

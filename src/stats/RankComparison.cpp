@@ -5,8 +5,12 @@
 #include <limits>
 
 #include "model/Cp932.h"
+#include "model/Host.h"
 #include "model/Report.h"
+#include "stats/AnalysisInput.h"
 #include "stats/ManyToOneT.h"
+#include "stats/RankTests.h"
+#include "stats/ReportRun.h"
 #include "stats/StudentizedRange.h"
 
 namespace dalvora {
@@ -113,6 +117,65 @@ void WriteSteel(ResultText& out, const RankComparisonResult& r) {
   WriteHead(out, "<<< Steelの方法 >>>\r\n", r);
   ReportLine(out, "対照：第%d列\r\n", r.Control);
   WritePairs(out, r);
+}
+
+// ------------------------------------------------------------- the commands
+
+namespace {
+
+std::vector<GroupValues> AsGroups(const std::vector<ColumnValues>& columns) {
+  std::vector<GroupValues> groups;
+  for (const ColumnValues& c : columns) groups.push_back({c.Col, c.Label, c.Values});
+  return groups;
+}
+
+}  // namespace
+
+Outcome SteelDwassTest(Workbook& wb, Host& host) {
+  std::vector<ColumnValues> groups;
+  return RunReport<RankComparisonResult>(wb, host,
+                                         {.Check =
+                                              [&] {
+                                                groups = GatherGroups(wb);
+                                                return CheckKruskalWallisGroups(groups);
+                                              },
+                                          .Compute = [&] { return ComputeSteelDwass(AsGroups(groups)); },
+                                          .Write = WriteSteelDwass,
+                                          .Wait = true});
+}
+
+Outcome SteelTest(Workbook& wb, Host& host) {
+  std::vector<ColumnValues> groups;
+  std::vector<int> flagged;
+  int index = 0;
+  // The control is asked for only among three groups or more; the other
+  // refusals of Kruskal-Wallis follow the dialog, as they follow its start.
+  return RunReport<RankComparisonResult>(
+      wb, host,
+      {.CheckFirst =
+           [&]() -> std::string {
+             flagged = FlaggedColumns(wb);
+             if (flagged.size() < 3) return "３群以上のデータ設定をおこなってください。";
+             return {};
+           },
+       .Options =
+           [&] {
+             int column = ControlOrFirst(wb.Options.SteelControl, flagged);
+             if (!host.EditControl(column, flagged)) return false;
+             wb.Options.SteelControl = ControlOrFirst(column, flagged);
+             return true;
+           },
+       .Check =
+           [&] {
+             groups = GatherGroups(wb);
+             std::string refusal = CheckKruskalWallisGroups(groups);
+             for (index = 0; index < static_cast<int>(groups.size()); ++index)
+               if (groups[index].Col == wb.Options.SteelControl) break;
+             return refusal;
+           },
+       .Compute = [&] { return ComputeSteel(AsGroups(groups), index); },
+       .Write = WriteSteel,
+       .Wait = true});
 }
 
 }  // namespace dalvora

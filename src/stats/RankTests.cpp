@@ -265,8 +265,6 @@ void WriteKruskalWallis(ResultText& out, const KruskalWallisResult& res) {
   ReportLine(out, "\r\n");
 }
 
-namespace {
-
 // The flagged groups, checked in this order.
 std::string CheckKruskalWallisGroups(const std::vector<ColumnValues>& groups) {
   int total = 0;
@@ -287,8 +285,6 @@ std::string CheckKruskalWallisGroups(const std::vector<ColumnValues>& groups) {
   if (AllEqual(all)) return kAllEqual;
   return {};
 }
-
-}  // namespace
 
 Outcome KruskalWallisTest(Workbook& wb, Host& host) {
   std::vector<ColumnValues> groups;

@@ -50,6 +50,9 @@ KruskalWallisResult ComputeKruskalWallis(const std::vector<ColumnValues>& groups
 void WriteKruskalWallis(ResultText& out, const KruskalWallisResult& res);
 // Pairwise verdict of groups i and j (indexes into the result): "**", "*" or "-".
 const char* KruskalWallisPairMark(const KruskalWallisResult& res, int i, int j);
+// The first refusal of the flagged groups for Kruskal-Wallis and the rank
+// comparisons of the same groups; empty when they pass.
+std::string CheckKruskalWallisGroups(const std::vector<ColumnValues>& groups);
 
 struct FriedmanResult {
   int C1 = 0, R1 = 0, C2 = 0, R2 = 0;

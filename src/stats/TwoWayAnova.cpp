@@ -270,6 +270,13 @@ NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings, Su
       r.ColumnComparisons.push_back(
           CompareNoRep(kMethods[m], SectionForm::ColumnFactor, colLevels, rows, r.DfE, r.VE));
   }
+  if (settings.Holm == 1) {
+    if (r.PR < 0.05)
+      r.RowHolm = CompareHolm(HolmPairsNoRep(SectionForm::RowFactor, rowLevels, c, r.DfE, r.VE), SectionForm::RowFactor);
+    if (r.PC < 0.05)
+      r.ColumnHolm =
+          CompareHolm(HolmPairsNoRep(SectionForm::ColumnFactor, colLevels, rows, r.DfE, r.VE), SectionForm::ColumnFactor);
+  }
   return r;
 }
 
@@ -352,6 +359,9 @@ RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings, SumsFo
     else
       r.Comparisons.push_back(CompareCells(kMethods[m], cellMeans, r.DfE, r.VE));
   }
+  if (settings.Holm == 1)
+    r.Holm = CompareHolm(r.Pooled ? HolmPairsLevels(levelsA, levelsB, r.PooledDf, r.PooledVE)
+                                  : HolmPairsCells(cellMeans, r.DfE, r.VE));
   return r;
 }
 
@@ -366,9 +376,11 @@ void WriteNoRep(ResultText& out, const NoRepResult& r) {
   if (r.PR >= 0.05)
     ReportLine(out, "行方向の因子間に有意水準５％で有意差がないため、多重比較はおこないません。\r\n\r\n");
   for (const ComparisonSection& s : r.RowComparisons) WriteComparison(out, s);
+  if (r.RowHolm) WriteHolm(out, *r.RowHolm);
   if (r.PC >= 0.05)
     ReportLine(out, "列方向の因子間に有意水準５％で有意差がないため、多重比較はおこないません。\r\n\r\n");
   for (const ComparisonSection& s : r.ColumnComparisons) WriteComparison(out, s);
+  if (r.ColumnHolm) WriteHolm(out, *r.ColumnHolm);
 }
 
 void WriteRep(ResultText& out, const RepResult& r) {
@@ -391,6 +403,7 @@ void WriteRep(ResultText& out, const RepResult& r) {
     out.Append(Sj("有意水準5%：交互作用あり。\r\n\r\n"));
   }
   for (const ComparisonSection& s : r.Comparisons) WriteComparison(out, s);
+  if (r.Holm) WriteHolm(out, *r.Holm);
 }
 
 Outcome TwoWayAnovaNoRep(Workbook& wb, Host& host) {

@@ -1,12 +1,14 @@
 // Two-way analyses of variance: without repetition on the selected range, and
 // with repetition (unweighted means) on the two-factor grid.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/CentredSums.h"
 #include "model/ResultText.h"
 #include "model/Settings.h"
+#include "stats/AdjustedComparison.h"
 #include "stats/MultipleComparison.h"
 
 namespace dalvora {
@@ -22,6 +24,7 @@ struct NoRepResult {
   int DfR = 0, DfC = 0, DfE = 0;
   double VR = 0, VC = 0, VE = 0, FR = 0, FC = 0, PR = 1, PC = 1;
   std::vector<ComparisonSection> RowComparisons, ColumnComparisons;
+  std::optional<HolmSection> RowHolm, ColumnHolm;  // ticked, and the factor's P < 0.05
 };
 
 struct RepCell {
@@ -45,6 +48,7 @@ struct RepResult {
   int PooledDf = 0;
   double PooledVE = 0;
   std::vector<ComparisonSection> Comparisons;
+  std::optional<HolmSection> Holm;  // ticked: the levels when pooled, else the cells
 };
 
 // The range checks only, which come before the dialog; empty when they pass.

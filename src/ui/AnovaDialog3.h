@@ -18,6 +18,7 @@ class AnovaDialog3 : public DialogCommon {
   QCheckBox* tukey_;
   QCheckBox* scheffe_;
   QCheckBox* bonferroni_;
+  QCheckBox* holm_;
 };
 
 }  // namespace dalvora

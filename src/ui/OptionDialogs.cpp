@@ -23,8 +23,11 @@ bool RunOptionDialog(QWidget* parent, Settings& settings) {
 
 }  // namespace
 
-bool RunAnovaDialog1(QWidget* parent, OneWaySettings& settings) {
-  return RunOptionDialog<AnovaDialog1>(parent, settings);
+bool RunAnovaDialog1(QWidget* parent, OneWaySettings& settings, const std::vector<ControlEntry>& groups) {
+  AnovaDialog1 dialog(parent, settings, groups);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  dialog.Store(settings);
+  return true;
 }
 bool RunAnovaDialog3(QWidget* parent, CompareSettings& settings) {
   return RunOptionDialog<AnovaDialog3>(parent, settings);

@@ -1,5 +1,8 @@
 // The option dialogs of the analyses and the one-factor setting dialog.
 #pragma once
+#include <vector>
+
+#include "ui/ControlChoice.h"
 
 class QWidget;
 
@@ -12,7 +15,9 @@ struct RandomSettings;
 class Workbook;
 
 // Each edits the settings only on OK and returns whether it was OK.
-bool RunAnovaDialog1(QWidget* parent, OneWaySettings& settings);   // one-way (109)
+// groups: the flagged group columns, offered as Dunnett's control.
+bool RunAnovaDialog1(QWidget* parent, OneWaySettings& settings,
+                     const std::vector<ControlEntry>& groups = {});  // one-way (109)
 bool RunAnovaDialog3(QWidget* parent, CompareSettings& settings);  // two-way without repetition (110)
 bool RunAnovaDialog2(QWidget* parent, CompareSettings& settings);  // two-way with repetition (111)
 bool RunKyokusenDialog(QWidget* parent, CurveSettings& settings);  // regression curve (120)

@@ -12,6 +12,8 @@
 
 #include "io/DialogFolder.h"
 #include "ui/BackWindow.h"
+#include "ui/ControlChoice.h"
+#include "ui/ControlDialog.h"
 #include "ui/DesktopSettings.h"
 #include "ui/OptionDialogs.h"
 #include "ui/UiText.h"
@@ -161,11 +163,14 @@ bool QtHost::ChooseResultsFile(std::string& path, ResultsEncoding& encoding) {
   return true;
 }
 
-bool QtHost::EditOneWay(OneWaySettings& s) { return RunAnovaDialog1(&back_, s); }
+bool QtHost::EditOneWay(OneWaySettings& s) { return RunAnovaDialog1(&back_, s, FlaggedControlEntries(back_.Book())); }
 bool QtHost::EditTwoWayNoRep(CompareSettings& s) { return RunAnovaDialog3(&back_, s); }
 bool QtHost::EditTwoWayRep(CompareSettings& s) { return RunAnovaDialog2(&back_, s); }
 bool QtHost::EditCurve(CurveSettings& s) { return RunKyokusenDialog(&back_, s); }
 bool QtHost::EditRandom(RandomSettings& s) { return RunRandomDialog(&back_, s); }
+bool QtHost::EditControl(int& column, const std::vector<int>& flagged) {
+  return RunControlDialog(&back_, ControlEntries(back_.Book(), flagged), column);
+}
 
 void QtHost::SetWaitCursor(bool on) {
   if (on) {

@@ -24,7 +24,7 @@ const std::map<int, std::string> kEnabledIn = {
     {125, "01234"},    {103, "01245"},    {127, "01345"},    {128, "01235"},
     {126, "01235"},    {129, "01235"},    {104, "12345"},    {130, "02345"},
     {2001, "012345"},  {2002, "012345"},  {2009, "012345"},  {133, "234"},
-    {137, "012345"},   {138, "012345"},
+    {134, "012345"},   {135, "012345"},   {137, "012345"},   {138, "012345"},
     {24325, ""},       {24326, ""},  // only with steps to undo or redo, below
 };
 
@@ -74,6 +74,11 @@ TEST(CommandTable, MenusHoldEveryCommandOnceInOrder) {
   const int expectedGraphs[] = {103, 127, 128, 126, 129, 0, 133};
   ASSERT_EQ(graphs.Items.size(), std::size(expectedGraphs));
   for (size_t i = 0; i < graphs.Items.size(); ++i) EXPECT_EQ(graphs.Items[i], expectedGraphs[i]);
+  // The rank comparisons follow Kruskal-Wallis; the report settings end the menu.
+  const MenuInfo& stats = Menus()[2];
+  const int expectedStats[] = {101, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 134, 135, 116, 117, 118, 119, 0, 137, 138};
+  ASSERT_EQ(stats.Items.size(), std::size(expectedStats));
+  for (size_t i = 0; i < stats.Items.size(); ++i) EXPECT_EQ(stats.Items[i], expectedStats[i]);
 }
 
 TEST(CommandTable, TheReportSectionsAreCheckItemsAtTheEndOfTheStatisticsMenu) {
@@ -94,6 +99,9 @@ TEST(CommandTable, TextsHintsAndAccelerators) {
   EXPECT_STREQ(FindCommand(24310)->MenuText, "終了(&X)\tAlt+F4");
   EXPECT_STREQ(FindCommand(124)->MenuText, "３群以上のﾃﾞｰﾀ設定（１因子）(&O)...");
   EXPECT_STREQ(FindCommand(101)->Hint, "対象データ：選択された列");
+  EXPECT_STREQ(FindCommand(134)->MenuText, "Steel-Dwassの方法(&L)");
+  EXPECT_STREQ(FindCommand(135)->MenuText, "Steelの方法（対照との比較）(&E)...");
+  for (int id : {134, 135}) EXPECT_STREQ(FindCommand(id)->Hint, FindCommand(115)->Hint) << id;
   for (int id : {105, 123, 124, 125}) EXPECT_EQ(FindCommand(id)->Hint, nullptr) << id;
   EXPECT_STREQ(FindCommand(24325)->MenuText, "元に戻す(&U)\tCtrl+Z");
   EXPECT_STREQ(FindCommand(24326)->MenuText, "やり直し(&R)\tCtrl+Y");

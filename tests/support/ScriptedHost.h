@@ -35,6 +35,10 @@ class ScriptedHost : public Host {
   std::function<bool(CompareSettings&)> TwoWayRep;
   std::function<bool(CurveSettings&)> Curve;
   std::function<bool(RandomSettings&)> Random;
+  // The control dialog: edits the column offered, or cancels when unset;
+  // the columns offered are noted in ControlsOffered.
+  std::function<bool(int&)> Control;
+  std::vector<std::vector<int>> ControlsOffered;
   std::optional<std::uint64_t> Seed;
 
   std::vector<Shown> Messages;
@@ -52,6 +56,10 @@ class ScriptedHost : public Host {
   bool EditTwoWayRep(CompareSettings& s) override { return TwoWayRep ? TwoWayRep(s) : false; }
   bool EditCurve(CurveSettings& s) override { return Curve ? Curve(s) : false; }
   bool EditRandom(RandomSettings& s) override { return Random ? Random(s) : false; }
+  bool EditControl(int& column, const std::vector<int>& flagged) override {
+    ControlsOffered.push_back(flagged);
+    return Control ? Control(column) : false;
+  }
   void SetWaitCursor(bool on) override;
   void ViewChanged() override { ++ViewChanges; }
   void Repaint(Pane pane) override { Repaints.push_back(pane); }

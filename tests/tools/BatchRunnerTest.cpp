@@ -150,6 +150,40 @@ TEST_F(Batch, BadUsageAndUnreadableFilesExitTwoWithOneLine) {
   EXPECT_EQ(1, std::count(bad.err.begin(), bad.err.end(), '\n'));
 }
 
+TEST_F(Batch, ComparisonsAndTheControlOfThisRunsGroups) {
+  // Three groups in columns 1 to 3; column 4 is not flagged.
+  Write("g.csv", "n,a,b,c,d\n1,1,5,3,9\n2,2,6,4,9\n3,3,7,5,9\n4,2,6,5,9\n");
+  const std::string csv = Path("g.csv");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> has;  // in standard output, or the whole of standard error for status 2
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--groups", "1,2,3", "--command", "109", "--compare", "holm,dunnett,games-howell", "--control", "2", csv},
+            0,
+            {"[Holmの方法]\r\n", "[Dunnettの方法：対照 第2列]\r\n", "\n第2列 v.s. 第1列:**\tt=-6.532\tp=0.0002\r\n", "[Games-Howellの方法]\r\n"}},
+           {{"--groups", "1,2,3", "--command", "109", "--compare", "dunnett", csv}, 0, {"[Dunnettの方法：対照 第1列]\r\n"}},
+           {{"--groups", "1,2,3", "--command", "135", "--control", "3", csv}, 0, {"<<< Steelの方法 >>>\r\n", "対照：第3列\r\n"}},
+           {{"--groups", "1,2,3", "--command", "134", csv}, 0, {"<<< Steel-Dwassの方法 >>>\r\n"}},
+           {{"--groups", "1,2,3", "--command", "135", "--control", "4", csv},
+            2,
+            {"dalvora-batch: --control 4 is not a flagged group column (see --help)\n"}},
+           {{"--control", "0", csv}, 2, {"dalvora-batch: bad value for --control: 0 (see --help)\n"}},
+           {{"--compare", "holm,steel", csv}, 2, {"dalvora-batch: bad value for --compare: holm,steel (see --help)\n"}},
+       }) {
+    Outcome r = Exec(c.args);
+    EXPECT_EQ(c.status, r.status) << r.err;
+    if (c.status == 2) {
+      EXPECT_EQ(c.has[0], r.err);
+      EXPECT_EQ("", r.out);
+    }
+    for (const std::string& h : c.has)
+      if (c.status == 0) EXPECT_NE(std::string::npos, r.out.find(h)) << h << "\n" << r.out;
+  }
+  EXPECT_NE(std::string::npos, Exec({"--help"}).out.find("  --control COL "));
+}
+
 TEST_F(Batch, RefusedCommandExitsOneWithItsMessage) {
   Outcome r = Exec({"--cell", "0,1", "--command", "101", Path("t.csv")});
   EXPECT_EQ(1, r.status);

@@ -1,6 +1,7 @@
 // The one-factor dialog, the five option dialogs and the look they share.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "ui/AnovaDialog1.h"
 #include "ui/AnovaDialog2.h"
 #include "ui/AnovaDialog3.h"
+#include "ui/ControlDialog.h"
 #include "ui/FigureDialog.h"
 #include "graphs/layout/FigurePlan.h"
 #include "ui/DataSetDialog.h"
@@ -73,6 +75,8 @@ class DialogTests : public QObject {
   void column_number_of_item_text();
 
   void anova1_starts_factorial_and_keeps_choices();
+  void anova1_new_comparisons_and_the_control_box();
+  void control_dialog_offers_the_flagged_groups();
   void two_way_dialogs_keep_their_own_choices();
   void curve_dialog_cancel_keeps_previous_curve();
   void random_dialog_fields_take_four_bytes_as_typed();
@@ -220,6 +224,116 @@ void DialogTests::anova1_starts_factorial_and_keeps_choices() {
   QCOMPARE(s.Compare.Tukey, 0u);
 }
 
+namespace {
+
+// Groups in columns 2, 3 and 5 (3 without a caption); 1 and 4 are not flagged.
+std::unique_ptr<Workbook> ControlGroups() {
+  auto wb = test::Sheet({{"x", "1"}, {"対照", "1"}, {"", "2"}, {"y", "3"}, {"高用量", "4"}});
+  for (int c : {2, 3, 5}) wb->GroupFlags[c] = 1;
+  return wb;
+}
+
+// A real click on the box's indicator: the middle of a wide check box can lie past its text.
+void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
+QStringList BoxItems(QComboBox* box) {
+  QStringList texts;
+  for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+  return texts;
+}
+
+}  // namespace
+
+void DialogTests::anova1_new_comparisons_and_the_control_box() {
+  auto wb = ControlGroups();
+  OneWaySettings s;
+  const std::vector<ControlEntry> groups = FlaggedControlEntries(*wb);
+  const QStringList expected = {QStringLiteral("第2列 対照"), QStringLiteral("第3列"), QStringLiteral("第5列 高用量")};
+  bool unticked = false, disabledAtFirst = false, enabledByDunnett = false, belowBonferroni = false;
+  QStringList items;
+  script_.Then([&](QDialog* d) {
+    auto* holm = Child<QCheckBox>(d, "holm");
+    auto* dunnett = Child<QCheckBox>(d, "dunnett");
+    auto* gamesHowell = Child<QCheckBox>(d, "gamesHowell");
+    auto* control = Child<QComboBox>(d, "control");
+    unticked = !holm->isChecked() && !dunnett->isChecked() && !gamesHowell->isChecked() && control->currentIndex() == 0;
+    belowBonferroni = holm->text() == QStringLiteral("Holmの方法") &&
+                      dunnett->text() == QStringLiteral("Dunnettの方法（対照との比較）") &&
+                      gamesHowell->text() == QStringLiteral("Games-Howellの方法") &&
+                      Child<QCheckBox>(d, "bonferroni")->y() < holm->y() && holm->y() < dunnett->y() &&
+                      dunnett->y() < gamesHowell->y() && gamesHowell->y() < control->y();
+    items = BoxItems(control);
+    disabledAtFirst = !control->isEnabled();
+    ClickBox(dunnett);
+    enabledByDunnett = control->isEnabled();
+    ClickBox(holm);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Down);
+    QTest::keyClick(control, Qt::Key_Down);
+    d->grab().save(OutputPath(QStringLiteral("dialog_anova1_comparisons.png")));
+    Press(d, "ok");
+  });
+  QVERIFY(RunAnovaDialog1(nullptr, s, groups));
+  QVERIFY(unticked);
+  QVERIFY(belowBonferroni);
+  QCOMPARE(items, expected);
+  QVERIFY(disabledAtFirst);
+  QVERIFY(enabledByDunnett);
+  QCOMPARE(s.Compare.Holm, 1u);
+  QCOMPARE(s.Dunnett, 1u);
+  QCOMPARE(s.GamesHowell, 0u);
+  QCOMPARE(s.Control, 5);
+
+  // Reopened: the choices are back; untick Dunnett and the box goes grey; cancel keeps all.
+  QString shownControl;
+  bool greyAgain = false;
+  script_.Then([&](QDialog* d) {
+    auto* control = Child<QComboBox>(d, "control");
+    shownControl = control->currentText();
+    ClickBox(Child<QCheckBox>(d, "dunnett"));
+    greyAgain = !control->isEnabled();
+    ClickBox(Child<QCheckBox>(d, "gamesHowell"));
+    Press(d, "cancel");
+  });
+  QVERIFY(!RunAnovaDialog1(nullptr, s, groups));
+  QCOMPARE(shownControl, QStringLiteral("第5列 高用量"));
+  QVERIFY(greyAgain);
+  QCOMPARE(s.Dunnett, 1u);
+  QCOMPARE(s.GamesHowell, 0u);
+  QCOMPARE(s.Control, 5);
+}
+
+void DialogTests::control_dialog_offers_the_flagged_groups() {
+  auto wb = ControlGroups();
+  const std::vector<ControlEntry> groups = ControlEntries(*wb, {2, 3, 5});
+  int column = 3;
+  QString first;
+  QStringList items;
+  script_.Then([&](QDialog* d) {
+    auto* control = Child<QComboBox>(d, "control");
+    first = control->currentText();
+    items = BoxItems(control);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Down);
+    d->grab().save(OutputPath(QStringLiteral("dialog_control.png")));
+    Press(d, "ok");
+  });
+  QVERIFY(RunControlDialog(nullptr, groups, column));
+  QCOMPARE(first, QStringLiteral("第3列"));
+  QCOMPARE(items, (QStringList{QStringLiteral("第2列 対照"), QStringLiteral("第3列"), QStringLiteral("第5列 高用量")}));
+  QCOMPARE(column, 5);
+
+  // A column that is not offered starts at the first entry; cancel keeps the column.
+  column = 4;
+  script_.Then([&](QDialog* d) {
+    first = Child<QComboBox>(d, "control")->currentText();
+    Press(d, "cancel");
+  });
+  QVERIFY(!RunControlDialog(nullptr, groups, column));
+  QCOMPARE(first, QStringLiteral("第2列 対照"));
+  QCOMPARE(column, 4);
+}
+
 void DialogTests::two_way_dialogs_keep_their_own_choices() {
   Workbook wb;
   using Runner = bool (*)(QWidget*, CompareSettings&);
@@ -234,13 +348,20 @@ void DialogTests::two_way_dialogs_keep_their_own_choices() {
       {"with repetition", RunAnovaDialog2, &wb.Options.TwoWayRep, "dialog_anova2.png"},
   };
   for (const Case& c : cases) {
+    bool holmBelowBonferroni = false;
     script_.Then([&](QDialog* d) {
       Child<QCheckBox>(d, "scheffe")->click();
+      auto* holm = Child<QCheckBox>(d, "holm");
+      holmBelowBonferroni = !holm->isChecked() && holm->text() == QStringLiteral("Holmの方法") &&
+                            holm->y() > Child<QCheckBox>(d, "bonferroni")->y();
+      ClickBox(holm);
       d->grab().save(OutputPath(QString::fromLatin1(c.picture)));
       Press(d, "ok");
     });
     QVERIFY2(c.run(nullptr, *c.settings), c.name);
+    QVERIFY2(holmBelowBonferroni, c.name);
     QCOMPARE(c.settings->Scheffe, 1u);
+    QCOMPARE(c.settings->Holm, 1u);
 
     bool shownTicked = false;
     script_.Then([&](QDialog* d) {
@@ -338,9 +459,10 @@ void DialogTests::every_dialog_is_grey_raised_centred_and_has_help_data() {
   };
   const Row rows[] = {
       {"one factor", "onefactor", 200, {194, 119}},
-      {"one-way", "anova1", 210, {257, 143}},
-      {"two-way without repetition", "anova3", 220, {257, 121}},
-      {"two-way with repetition", "anova2", 230, {257, 143}},
+      {"one-way", "anova1", 210, {257, 237}},
+      {"two-way without repetition", "anova3", 220, {257, 145}},
+      {"two-way with repetition", "anova2", 230, {257, 167}},
+      {"control", "control", 135, {200, 58}},
       {"random table", "random", 240, {195, 92}},
       {"regression curve", "kyokusen", 250, {207, 135}},
       {"two-factor column", "dataset", 260, {194, 129}},
@@ -370,6 +492,8 @@ void DialogTests::every_dialog_is_grey_raised_centred_and_has_help() {
   if (kind == u"random") dialog = std::make_unique<RandomDialog>(nullptr, wb.Options.Random);
   if (kind == u"kyokusen") dialog = std::make_unique<KyokusenDialog>(nullptr, wb.Options.Curve);
   if (kind == u"dataset") dialog = std::make_unique<DataSetDialog>(nullptr);
+  if (kind == u"control")
+    dialog = std::make_unique<ControlDialog>(nullptr, std::vector<ControlEntry>{{1, QStringLiteral("第1列 対照")}}, 1);
   if (kind == u"figure") dialog = std::make_unique<FigureDialog>(nullptr, FigureSettings{}, true);
   QVERIFY(dialog);
   QCOMPARE(dialog->HelpContext(), context);

@@ -256,7 +256,7 @@ class FrameTest : public QObject {
     for (int r = 1; r <= 6; ++r)
       for (int c = 1; c <= 4; ++c) wb().Columns[c].SetText(r, std::to_string(r * c + (r % 3)).c_str());
     for (int c = 1; c <= 3; ++c) wb().GroupFlags[c] = wb().GroupFlagsSaved[c] = 1;
-    const int ids[] = {101, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119,
+    const int ids[] = {101, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 134, 135, 116, 117, 118, 119,
                        102, 120, 121, 122, 105, 123, 125, 103, 127, 128, 126, 129, 130};
     for (int id : ids) {
       modal_->Answers.assign(8, QMessageBox::Discard);  // 保存しない: never save the old results

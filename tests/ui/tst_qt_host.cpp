@@ -1,13 +1,17 @@
 // The Qt host: message boxes with the given captions and buttons, and a
 // message asked for in the middle of a paint shown once the paint is over.
+#include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QtTest>
 
+#include "ModalScript.h"
 #include "UiTestSupport.h"
+#include "model/Cp932.h"
 #include "model/Workbook.h"
 #include "ui/BackWindow.h"
 #include "ui/QtHost.h"
+#include "stats/Analyses.h"
 
 using namespace dalvora;
 using namespace dalvora::uitest;
@@ -70,6 +74,34 @@ class QtHostTest : public QObject {
     QCOMPARE(host.Ask("q", "Dalvora", Buttons::YesNoCancel), Answer::No);
     QCOMPARE(host.Ask("q", "Dalvora", Buttons::OkCancel), Answer::Ok);
     QCOMPARE(host.Ask("q", "Dalvora", Buttons::OkCancel), Answer::Cancel);
+  }
+
+  void steel_asks_for_the_control_in_its_dialog() {
+    ModalScript script;
+    script.Start();
+    BackWindow back;
+    Workbook& wb = back.Book();
+    const char* values[3][3] = {{"1", "2", "3"}, {"4", "5", "6"}, {"2", "3", "4"}};
+    for (int c = 1; c <= 3; ++c) {
+      for (int r = 1; r <= 3; ++r) wb.Columns[c].SetText(r, values[c - 1][r - 1]);
+      wb.GroupFlags[c] = 1;
+    }
+    wb.Columns[2].SetText(0, Sj("処理").c_str());
+    QStringList items;
+    QString title;
+    script.Then([&](QDialog* d) {
+      title = d->windowTitle();
+      auto* control = Child<QComboBox>(d, "control");
+      for (int i = 0; i < control->count(); ++i) items << control->itemText(i);
+      control->setCurrentIndex(1);
+      Press(d, "ok");
+    });
+    QCOMPARE(RunAnalysis(135, wb, back.HostSeam()), Outcome::Reported);
+    QCOMPARE(title, QStringLiteral("Steelの方法"));
+    QCOMPARE(items, (QStringList{QStringLiteral("第1列"), QStringLiteral("第2列 処理"), QStringLiteral("第3列")}));
+    QCOMPARE(wb.Options.SteelControl, 2);
+    QVERIFY(QString::fromStdString(Cp932ToUtf8(wb.Results.View())).contains(QStringLiteral("対照：第2列\r\n")));
+    QCOMPARE(script.Unexpected(), 0);
   }
 
   void a_message_from_inside_a_paint_waits_for_the_paint_to_end() {

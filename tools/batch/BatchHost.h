@@ -23,6 +23,8 @@ class BatchHost : public Host {
   bool EditTwoWayRep(CompareSettings&) override { return true; }
   bool EditCurve(CurveSettings&) override { return true; }
   bool EditRandom(RandomSettings&) override { return true; }
+  // The control comes from --control, already in the settings.
+  bool EditControl(int&, const std::vector<int>&) override { return true; }
   std::uint64_t RandomSeed() override { return Seed ? *Seed : Host::RandomSeed(); }
 
   // While set, message lines are kept here instead of being printed.

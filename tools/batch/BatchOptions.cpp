@@ -100,12 +100,16 @@ const char* Usage() {
          "  --grid A1B1=COL,...    two-factor grid entries, replacing those of the file\n"
          "  --names-a N1,N2,...    level names of factor A (likewise --names-b)\n"
          "  --design factorial|repeated          one-way design (default factorial)\n"
-         "  --compare tukey,scheffe,bonferroni   the ticked comparisons (default none)\n"
+         "  --compare tukey,scheffe,bonferroni   the ticked comparisons (default none);\n"
+         "                         also holm, and for the one-way design dunnett and\n"
+         "                         games-howell\n"
+         "  --control COL          the control of dunnett and of command 135, a flagged\n"
+         "                         group column (default the first flagged column)\n"
          "  --curve N              regression curve 1 to 6 (default 1); with --figure 103,\n"
          "                         0 is the regression line and no --curve draws no curve\n"
          "  --random G,R           the two texts of the random-table dialog, as typed\n"
          "  --seed N               seed of the random number table (default: from the clock)\n"
-         "  --command ID           the analysis to run: 101, 102, 106 to 122\n"
+         "  --command ID           the analysis to run: 101, 102, 106 to 122, 134, 135\n"
          "  --effect-sizes         end the report with its effect sizes, 95 % intervals,\n"
          "                         exact p values and the line to paste\n"
          "  --assumptions          end the report with the checks of its assumptions\n"
@@ -182,15 +186,20 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
       {"--compare",
        [&](const std::string& v) {
          o.Compare = CompareSettings{};
+         o.OneWay.Dunnett = o.OneWay.GamesHowell = 0;
          if (v.empty() || v == "none") return true;
          for (const std::string& m : Split(v, ',')) {
            if (m == "tukey") o.Compare.Tukey = 1;
            else if (m == "scheffe") o.Compare.Scheffe = 1;
            else if (m == "bonferroni") o.Compare.Bonferroni = 1;
+           else if (m == "holm") o.Compare.Holm = 1;
+           else if (m == "dunnett") o.OneWay.Dunnett = 1;
+           else if (m == "games-howell") o.OneWay.GamesHowell = 1;
            else return false;
          }
          return true;
        }},
+      {"--control", [&](const std::string& v) { int c; return Number(v, 1, 30, c) && (o.Control = c, true); }},
       {"--curve",
        [&](const std::string& v) {
          int c;

@@ -24,6 +24,7 @@ struct BatchOptions {
   std::optional<std::vector<std::string>> NamesA, NamesB;  // CP932
   OneWaySettings OneWay;
   CompareSettings Compare;
+  std::optional<int> Control;  // Dunnett's and Steel's control; the first flagged column without it
   int Curve = 1;
   RandomSettings Random;
   ReportExtras Extras;  // --effect-sizes, --assumptions

@@ -50,6 +50,10 @@ void Apply(const BatchOptions& o, Workbook& wb) {
   wb.Options.OneWay.Factorial = o.OneWay.Factorial;
   wb.Options.OneWay.Repeated = o.OneWay.Repeated;
   wb.Options.OneWay.Compare = o.Compare;
+  wb.Options.OneWay.Dunnett = o.OneWay.Dunnett;
+  wb.Options.OneWay.GamesHowell = o.OneWay.GamesHowell;
+  wb.Options.OneWay.Control = o.Control.value_or(0);
+  wb.Options.SteelControl = o.Control.value_or(0);
   wb.Options.TwoWayNoRep = o.Compare;
   wb.Options.TwoWayRep = o.Compare;
   wb.Options.Curve.Choose(o.Curve);
@@ -142,6 +146,12 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   host.Flush();
   Apply(options, *wb);
+  // The control is checked against the groups of this run: the file's flags
+  // or those of --groups.
+  if (options.Control && !wb->GroupFlags[*options.Control]) {
+    err << "dalvora-batch: --control " << *options.Control << " is not a flagged group column (see --help)\n";
+    return 2;
+  }
 
   int status = 0;
   bool printed = true;
