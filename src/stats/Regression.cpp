@@ -277,8 +277,10 @@ void WriteCurve(ResultText& out, const FitResult& f) {
 void WriteResultJson(Json& results, const FitResult& f) {
   Json j = Json::Object();
   Json x = Json::Object(), y = Json::Object();
-  x.Set("column", f.XCol).Set("label", LabelUtf8(f.XLabel));
-  y.Set("column", f.YCol).Set("label", LabelUtf8(f.YLabel));
+  x.Set("column", f.XCol);
+  x.Set("label", LabelUtf8(f.XLabel));
+  y.Set("column", f.YCol);
+  y.Set("label", LabelUtf8(f.YLabel));
   j.Set("x", std::move(x));
   j.Set("y", std::move(y));
   if (f.Kind > 0) j.Set("curve", f.Kind);

@@ -32,7 +32,10 @@ Json Pair(int a, int b) {
 
 Json Range(int c1, int r1, int c2, int r2) {
   Json j = Json::Object();
-  j.Set("c1", c1).Set("r1", r1).Set("c2", c2).Set("r2", r2);
+  j.Set("c1", c1);
+  j.Set("r1", r1);
+  j.Set("c2", c2);
+  j.Set("r2", r2);
   return j;
 }
 
@@ -316,7 +319,10 @@ void WriteResultJson(Json& results, const RepResult& r) {
   Json cells = Json::Array();
   for (const RepCell& cell : r.Cells) {
     Json cj = Json::Object();
-    cj.Set("a", cell.A).Set("b", cell.B).Set("column", cell.Col).Set("count", cell.Count);
+    cj.Set("a", cell.A);
+    cj.Set("b", cell.B);
+    cj.Set("column", cell.Col);
+    cj.Set("count", cell.Count);
     SetNumber(cj, "mean", cell.Mean);
     cells.Push(std::move(cj));
   }
@@ -367,7 +373,8 @@ void WriteResultJson(Json& results, const MannWhitneyResult& r) {
   Json j = Json::Object();
   j.Set("x", Column(r.XCol, r.XLabel));
   j.Set("y", Column(r.YCol, r.YLabel));
-  j.Set("n1", r.N1).Set("n2", r.N2);
+  j.Set("n1", r.N1);
+  j.Set("n2", r.N2);
   SetNumber(j, "r1", r.R1);
   SetNumber(j, "u", r.U);
   SetNumber(j, "v", r.V);
@@ -434,8 +441,10 @@ void WriteResultJson(Json& results, const OutlierResult& r) {
   j.Set("max", extreme(r.Max, r.MaxRow, r.MaxStatistic));
   j.Set("min", extreme(r.Min, r.MinRow, r.MinStatistic));
   if (r.Crit5 == -999) {
-    j.Set("critical_5", nullptr).Set("critical_5_note", "no tabulated value for this n");
-    j.Set("critical_1", nullptr).Set("critical_1_note", "no tabulated value for this n");
+    j.Set("critical_5", nullptr);
+    j.Set("critical_5_note", "no tabulated value for this n");
+    j.Set("critical_1", nullptr);
+    j.Set("critical_1_note", "no tabulated value for this n");
   } else {
     SetNumber(j, "critical_5", r.Crit5);
     SetNumber(j, "critical_1", r.Crit1);
@@ -445,7 +454,8 @@ void WriteResultJson(Json& results, const OutlierResult& r) {
 
 void WriteResultJson(Json& results, const RandomTables& t) {
   Json j = Json::Object();
-  j.Set("groups", t.Groups).Set("repetitions", t.Repetitions);
+  j.Set("groups", t.Groups);
+  j.Set("repetitions", t.Repetitions);
   auto table = [&](const int (*rows)[RandomTables::kMaxGroups]) {
     Json out = Json::Array();
     for (int i = 0; i < t.Repetitions; ++i) {
