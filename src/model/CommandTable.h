@@ -17,6 +17,7 @@ enum class Enabling {
   UndoSteps,  // something to undo
   RedoSteps,  // something to redo
   GraphView,  // the histogram, scatter plot or group graph is shown
+  ReportOfThisRun,  // the results hold, unchanged, a report written in this run
 };
 
 struct CommandInfo {
@@ -59,6 +60,7 @@ enum : int {
   RegressionCurve = 120, Spearman = 121, Kendall = 122, SetY = 123, OneFactorSetting = 124,
   TwoFactorSetting = 125, GroupGraphOneFactor = 126, Histogram = 127, GroupGraphTwo = 128,
   GroupGraphTwoFactor = 129, ResultWindow = 130, SaveFigure = 133,
+  CopyReproduceCommand = 139,
   HelpContents = 2001, HelpOnHelp = 2002, About = 2009,
 };
 }  // namespace cmd
@@ -71,6 +73,6 @@ std::span<const DesktopKeyInfo> DesktopKeys();
 
 // Unknown ids are never enabled.
 bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText, bool canUndo = false,
-                      bool canRedo = false);
+                      bool canRedo = false, bool holdsReportOfThisRun = false);
 
 }  // namespace dalvora

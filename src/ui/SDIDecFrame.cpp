@@ -18,6 +18,8 @@
 
 #include "io/FileCommands.h"
 #include "model/CommandTable.h"
+#include "model/ReproduceCommand.h"
+#include "model/ReportRecord.h"
 #include "ui/BackWindow.h"
 #include "ui/DalvoraAboutDlg.h"
 #include "ui/Help.h"
@@ -231,7 +233,8 @@ void SDIDecFrame::UpdateCommandStates() {
   const int view = back_->ViewMode();
   const EditHistory& history = back_->Book().History;
   for (const auto& [id, action] : actions_)
-    action->setEnabled(IsCommandEnabled(id, view, clipboardText_, history.CanUndo(), history.CanRedo()));
+    action->setEnabled(IsCommandEnabled(id, view, clipboardText_, history.CanUndo(), history.CanRedo(),
+                                        HoldsReportOfThisRun(back_->Book())));
   UpdateUndoHints();
 }
 
@@ -253,7 +256,9 @@ void SDIDecFrame::Dispatch(int id) {
   }
   // The enabling rules hold for accelerators as well as for the menus.
   const EditHistory& history = back_->Book().History;
-  if (!IsCommandEnabled(id, back_->ViewMode(), clipboardText_, history.CanUndo(), history.CanRedo())) return;
+  if (!IsCommandEnabled(id, back_->ViewMode(), clipboardText_, history.CanUndo(), history.CanRedo(),
+                        HoldsReportOfThisRun(back_->Book())))
+    return;
   if (!back_->HandleCommand(id)) HandleFrameCommand(id);
   UpdateCommandStates();
   UpdateTitle();
@@ -268,6 +273,14 @@ bool SDIDecFrame::HandleFrameCommand(int id) {
     case cmd::Save: if (FileSave(wb, host)) RememberFile(); break;
     case cmd::SaveAs: if (FileSaveAs(wb, host)) RememberFile(); break;
     case cmd::Exit: close(); return true;
+    case cmd::CopyReproduceCommand:
+      // The batch runner reads the file: what is not saved would not be in it.
+      switch (ReproduceReadiness(wb)) {
+        case ReproduceState::Unsaved: host.Tell(kSaveBeforeReproducing); break;
+        case ReproduceState::Ready: QGuiApplication::clipboard()->setText(FromUtf8(ReproduceCommandLine(wb))); break;
+        case ReproduceState::NoReport: break;
+      }
+      return true;
     case cmd::HelpContents: ShowHelp(this, cmd::HelpContents); return true;
     case cmd::HelpOnHelp: ShowHelp(this, cmd::HelpOnHelp); return true;
     case cmd::About: {
