@@ -26,6 +26,7 @@ struct ReportRecord {
   RunSettings Options;
   std::optional<std::uint64_t> Seed;  // the random table's
   bool Written = false;  // the report skeleton wrote a report in this command
+  std::uint64_t DataFingerprint = 0;  // of every cell's text, labels included
 };
 
 class Workbook;
@@ -35,7 +36,9 @@ void StartReportRecord(Workbook& wb);
 // After analysis `command` reported: keeps its inputs and the report's bytes
 // when it wrote a report (choosing a curve in the scatter view writes none).
 void KeepReportRecord(Workbook& wb, int command);
-// True while the results hold, unchanged, the last report of this run.
+// True while the results hold, unchanged, the last report of this run, and
+// the sheet the data it was made from: after an edit the same command would
+// give another report.
 bool HoldsReportOfThisRun(const Workbook& wb);
 
 }  // namespace dalvora

@@ -150,6 +150,13 @@ TEST_F(ReproduceCommand, NoReportOfThisRunGivesNoCommand) {
   ASSERT_TRUE(LoadFile(*wb, host, DALVORA_SOURCE_DIR "/examples/sleep.dlv"));
   EXPECT_EQ(ReproduceState::NoReport, ReproduceReadiness(*wb));
   ASSERT_EQ(Outcome::Reported, RunAnalysis(107, *wb, host));
+  EXPECT_EQ(ReproduceState::Unsaved, ReproduceReadiness(*wb));
+  // The data edited since: the same command would give another report.
+  const std::string before = wb->Columns[1].CellText(3);
+  wb->Columns[1].SetText(3, "9.5");
+  EXPECT_EQ(ReproduceState::NoReport, ReproduceReadiness(*wb));
+  wb->Columns[1].SetText(3, before.c_str());
+  EXPECT_EQ(ReproduceState::Unsaved, ReproduceReadiness(*wb));
   // A refused analysis after it clears the results: its report is gone.
   wb->SetCurrentCell(1, 1);
   EXPECT_EQ(Outcome::Refused, RunAnalysis(112, *wb, host));

@@ -150,6 +150,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     status = RunFigure(options, *wb, host, err);
   } else if (options.Command) {
     const int id = *options.Command;
+    host.LastMessage.clear();  // the file's messages are no refusal
     Outcome outcome = RunAnalysis(id, *wb, host);
     if (outcome == Outcome::Unavailable) {
       err << "dalvora-batch: command " << id << " is not available\n";
