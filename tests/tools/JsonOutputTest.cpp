@@ -20,6 +20,7 @@ struct JsonCase {
   std::string Name;
   std::string File;  // an example's name, or "inline:" and the text of a CSV sheet
   std::vector<std::string> Args;
+  std::string Refused = {};  // the refusal the document must carry
 };
 
 // Every analysis, each comparison and design, each curve, both t tests'
@@ -45,7 +46,10 @@ std::vector<JsonCase> Cases() {
       {"119", "plantgrowth.dlv", {"--command", "119", "--random", "4,3", "--seed", "7"}},
       {"121", "sleep.dlv", {"--command", "121"}},
       {"122", "sleep.dlv", {"--command", "122"}},
-      {"refused 112", "plantgrowth.dlv", {"--command", "112"}},
+      {"refused 112", "plantgrowth.dlv", {"--command", "112"}, "データは少なくとも２列２行以上ないと計算できません。"},
+      // The file's own message comes first; the refusal is the analysis's.
+      {"refused 101 after a message of the import", "inline:n,a\n1,x\n2,3\n", {"--command", "101"},
+       "データが少なすぎます。"},
   };
   for (const char* method : {"tukey", "scheffe", "bonferroni"}) {
     const std::string m = method;
@@ -155,7 +159,7 @@ TEST_F(JsonOutput, EveryAnalysisSatisfiesTheSchemaAndHoldsEveryPrintedNumber) {
     args.back() = "-";
     const BatchRun toStdout = RunBatchProgram(args, scratch.Dir);
 
-    const bool refused = c.Name.rfind("refused", 0) == 0;
+    const bool refused = !c.Refused.empty();
     EXPECT_EQ(refused ? 1 : 0, withFile.status) << withFile.err;
     EXPECT_EQ(text.out, withFile.out) << "the report is printed beside the file";
     const std::string written = SlurpFile(jsonFile);
@@ -167,7 +171,8 @@ TEST_F(JsonOutput, EveryAnalysisSatisfiesTheSchemaAndHoldsEveryPrintedNumber) {
     ASSERT_TRUE(doc) << error;
     if (refused) {
       ASSERT_TRUE(doc->Find("refused"));
-      EXPECT_EQ("データは少なくとも２列２行以上ないと計算できません。", doc->Find("refused")->String());
+      EXPECT_EQ(c.Refused, doc->Find("refused")->String());
+      EXPECT_EQ(1u, doc->Members().size());
       continue;
     }
     ASSERT_TRUE(doc->Find("report")) << written;
