@@ -60,8 +60,8 @@ enum : int {
   RegressionCurve = 120, Spearman = 121, Kendall = 122, SetY = 123, OneFactorSetting = 124,
   TwoFactorSetting = 125, GroupGraphOneFactor = 126, Histogram = 127, GroupGraphTwo = 128,
   GroupGraphTwoFactor = 129, ResultWindow = 130, SaveFigure = 133,
-  CopyReproduceCommand = 139,
   HelpContents = 2001, HelpOnHelp = 2002, About = 2009,
+  CopyReproduceCommand = 139,
 };
 }  // namespace cmd
 

@@ -273,6 +273,13 @@ bool SDIDecFrame::HandleFrameCommand(int id) {
     case cmd::Save: if (FileSave(wb, host)) RememberFile(); break;
     case cmd::SaveAs: if (FileSaveAs(wb, host)) RememberFile(); break;
     case cmd::Exit: close(); return true;
+    case cmd::HelpContents: ShowHelp(this, cmd::HelpContents); return true;
+    case cmd::HelpOnHelp: ShowHelp(this, cmd::HelpOnHelp); return true;
+    case cmd::About: {
+      DalvoraAboutDlg about(this);
+      about.exec();
+      return true;
+    }
     case cmd::CopyReproduceCommand:
       // The batch runner reads the file: what is not saved would not be in it.
       switch (ReproduceReadiness(wb)) {
@@ -281,13 +288,6 @@ bool SDIDecFrame::HandleFrameCommand(int id) {
         case ReproduceState::NoReport: break;
       }
       return true;
-    case cmd::HelpContents: ShowHelp(this, cmd::HelpContents); return true;
-    case cmd::HelpOnHelp: ShowHelp(this, cmd::HelpOnHelp); return true;
-    case cmd::About: {
-      DalvoraAboutDlg about(this);
-      about.exec();
-      return true;
-    }
     default: return false;
   }
   back_->RefreshViews();
