@@ -17,9 +17,8 @@
 #include <QUrl>
 
 #include "io/FileCommands.h"
+#include "model/ReproduceCommand.h"  // and, through the workbook, ReportRecord.h
 #include "model/CommandTable.h"
-#include "model/ReproduceCommand.h"
-#include "model/ReportRecord.h"
 #include "ui/BackWindow.h"
 #include "ui/DalvoraAboutDlg.h"
 #include "ui/Help.h"
