@@ -80,6 +80,12 @@ const std::vector<OptionRule>& Rules() {
          a.insert(a.end(), {"--random", Cp932ToUtf8(r.Options.Random.Groups) + "," + Cp932ToUtf8(r.Options.Random.Repetitions)});
          if (r.Seed) a.insert(a.end(), {"--seed", std::to_string(*r.Seed)});
        }},
+      // The report sections, for every analysis that has them (the others ignore them).
+      {[](int) { return true; },
+       [](const ReportRecord& r, Args& a) {
+         if (r.Options.Extras.EffectSizes) a.push_back("--effect-sizes");
+         if (r.Options.Extras.Assumptions) a.push_back("--assumptions");
+       }},
   };
   return rules;
 }
