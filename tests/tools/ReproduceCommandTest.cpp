@@ -142,6 +142,13 @@ TEST_F(ReproduceCommand, TheLineNamesTheOptionsTheAnalysisUsed) {
   wb->FileName = name;
   EXPECT_EQ("dalvora-batch --command 109 --groups 1,2,3 --design repeated --compare tukey,bonferroni " + ShellQuoted(name),
             ReproduceCommandLine(*wb));
+
+  wb->Options.Extras = ReportExtras{true, true};
+  wb->XCol = 3, wb->YCol = 1;
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(121, *wb, host));
+  ASSERT_TRUE(WriteDataFile(*wb, host, name));
+  EXPECT_EQ("dalvora-batch --command 121 --x 3 --y 1 --effect-sizes --assumptions " + ShellQuoted(name),
+            ReproduceCommandLine(*wb));
 }
 
 TEST_F(ReproduceCommand, NoReportOfThisRunGivesNoCommand) {
