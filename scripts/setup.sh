@@ -14,6 +14,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   dpkg-dev file
   desktop-file-utils
+  python3 python3-jsonschema
   libboost-dev
 )
 

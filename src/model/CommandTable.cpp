@@ -25,6 +25,8 @@ constexpr CommandInfo kCommands[] = {
      E::NotTwoFactorView},
     {24324, "貼り付け(&P)\tCtrl+V", "クリップボードの内容をセルの位置に挿入",
      E::SheetViewAndClipboardText},
+    {139, "結果を再現するコマンドをコピー(&M)", "統計結果を再現するdalvora-batchのコマンドをクリップボードへコピーする",
+     E::ReportOfThisRun},
     {101, "基本統計量(&B)", "対象データ：選択された列", E::Always},
     {106, "等分散のＦ検定(&F)", "対象データ：Ｘ列、Ｙ列", E::Always},
     {107, "対応のあるｔ検定(&P)", "対象データ：Ｘ列、Ｙ列", E::Always},
@@ -68,7 +70,8 @@ constexpr CommandInfo kCommands[] = {
 };
 
 constexpr int kFileMenu[] = {24331, 24332, 0, 24333, 24334, 0, 1, 0, 131, 132, 0, 24310};
-constexpr int kEditMenu[] = {24325, 24326, 0, 24322, 24323, 24324};
+constexpr int kEditMenu[] = {24325, 24326, 0, 24322, 24323, 24324,
+                             0, 139};
 constexpr int kStatsMenu[] = {101, 106, 107, 108, 109, 110, 111, 112,
                               113, 114, 115, 134, 135, 116, 117, 118, 119,
                               0, 137, 138};
@@ -114,7 +117,8 @@ bool IsCheckCommand(int id) {
   return false;
 }
 
-bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText, bool canUndo, bool canRedo) {
+bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText, bool canUndo, bool canRedo,
+                      bool holdsReportOfThisRun) {
   const CommandInfo* c = FindCommand(id);
   if (!c) return false;
   switch (c->Rule) {
@@ -131,6 +135,7 @@ bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText, bool canUndo,
     case E::RedoSteps: return canRedo;
     case E::GraphView:
       return viewMode == kHistogramView || viewMode == kScatterView || viewMode == kGroupGraphView;
+    case E::ReportOfThisRun: return holdsReportOfThisRun;
   }
   return false;
 }

@@ -17,6 +17,7 @@ enum class Enabling {
   UndoSteps,  // something to undo
   RedoSteps,  // something to redo
   GraphView,  // the histogram, scatter plot or group graph is shown
+  ReportOfThisRun,  // the results hold, unchanged, a report written in this run
 };
 
 struct CommandInfo {
@@ -61,6 +62,7 @@ enum : int {
   GroupGraphTwoFactor = 129, ResultWindow = 130, SaveFigure = 133,
   SteelDwass = 134, Steel = 135, EffectSizes = 137, Assumptions = 138,
   HelpContents = 2001, HelpOnHelp = 2002, About = 2009,
+  CopyReproduceCommand = 139,
 };
 }  // namespace cmd
 
@@ -76,6 +78,6 @@ bool IsCheckCommand(int id);
 
 // Unknown ids are never enabled.
 bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText, bool canUndo = false,
-                      bool canRedo = false);
+                      bool canRedo = false, bool holdsReportOfThisRun = false);
 
 }  // namespace dalvora

@@ -4,6 +4,7 @@
 
 #include "model/EditHistory.h"
 #include "model/GraphState.h"
+#include "model/ReportRecord.h"
 #include "model/ResultText.h"
 #include "model/Settings.h"
 #include "model/StatData.h"
@@ -56,6 +57,7 @@ class Workbook {
   std::string ResultsFileName;  // last name chosen for the results text
   EditHistory History;          // undo and redo of the data and designs
   ResultsEncoding ResultsFileEncoding = ResultsEncoding::Utf8;  // last file type chosen
+  ReportRecord LastReport;      // what the last report of this run was made from
 
   // --- selection ---
   void SetCurrentCell(int col, int row);

@@ -1,6 +1,7 @@
 #include "stats/Analyses.h"
 
 #include "model/Host.h"
+#include "model/ReportRecord.h"
 #include "model/Workbook.h"
 
 namespace dalvora {
@@ -31,7 +32,15 @@ bool IsAnalysisCommand(int id) {
 
 Outcome RunAnalysis(int id, Workbook& wb, Host& host) {
   for (const Entry& e : kAnalyses)
-    if (e.Id == id) return e.Run(wb, host);
+    if (e.Id == id) {
+      // A command that stops leaves the results, and so what they hold, as they were.
+      ReportRecord before = std::move(wb.LastReport);
+      StartReportRecord(wb);
+      const Outcome outcome = e.Run(wb, host);
+      if (outcome == Outcome::Reported) KeepReportRecord(wb, id);
+      else wb.LastReport = std::move(before);
+      return outcome;
+    }
   return Outcome::Unavailable;
 }
 

@@ -81,7 +81,9 @@ Outcome RandomNumberTable(Workbook& wb, Host& host) {
            [&] {
              const int g = static_cast<int>(FieldNumber(s.Groups, sizeof s.Groups));
              const int r = static_cast<int>(FieldNumber(s.Repetitions, sizeof s.Repetitions));
-             return MakeRandomTables(g, r, host.RandomSeed());
+             const std::uint64_t seed = host.RandomSeed();
+             wb.LastReport.Seed = seed;
+             return MakeRandomTables(g, r, seed);
            },
        .Write = WriteRandomTables});
 }

@@ -273,6 +273,26 @@ void WriteCurve(ResultText& out, const FitResult& f) {
   AppendTestOfR(out, f.R, f.N);
 }
 
+// The line's or the curve's keys in the JSON twin: a and b as the formula
+// prints them, r, and the p of the test of r.
+void WriteResultJson(Json& results, const FitResult& f) {
+  Json j = Json::Object();
+  Json x = Json::Object(), y = Json::Object();
+  x.Set("column", f.XCol);
+  x.Set("label", LabelUtf8(f.XLabel));
+  y.Set("column", f.YCol);
+  y.Set("label", LabelUtf8(f.YLabel));
+  j.Set("x", std::move(x));
+  j.Set("y", std::move(y));
+  if (f.Kind > 0) j.Set("curve", f.Kind);
+  j.Set("n", f.N);
+  SetNumber(j, "a", f.First);
+  SetNumber(j, "b", f.Second);
+  SetNumber(j, "r", f.R);
+  SetNumber(j, "p", CorrelationP(f.R, f.N));
+  results.Set("regression", std::move(j));
+}
+
 // Pairing first, then the spread; empty when both pass.
 std::string CheckFitData(const Workbook& wb) {
   if (!wb.XYPaired()) return kNotPaired;

@@ -10,6 +10,7 @@
 #include "model/ResultText.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ReportJson.h"
 
 namespace dalvora {
 
@@ -17,6 +18,11 @@ namespace dalvora {
 // effect sizes, checks of the assumptions, further comparisons.
 template <typename Result>
 using ReportSection = std::function<void(ResultText&, const Result&)>;
+
+// A section's keys in the report's JSON twin (the document's "results"
+// object), from the same result; one beside each section that prints numbers.
+template <typename Result>
+using ReportJsonSection = std::function<void(Json&, const Result&)>;
 
 // The steps of one analysis. Compute and Write are required; every other
 // step may be left empty. A check returns the first refusal (a UTF-8
@@ -39,6 +45,8 @@ struct ReportPlan {
   std::vector<ReportSection<Result>> Sections{};
   // Compute under the wait cursor (the long integrations of the range).
   bool Wait = false;
+  // Added to the JSON twin after the result's own keys (WriteResultJson), in order.
+  std::vector<ReportJsonSection<Result>> JsonSections{};
 };
 
 // Before a report: when the results hold text, asks whether to save them.
@@ -73,6 +81,11 @@ Outcome RunReport(Workbook& wb, Host& host, const ReportPlan<Result>& plan) {
   }
   plan.Write(wb.Results, result);
   for (const ReportSection<Result>& section : plan.Sections) section(wb.Results, result);
+  // The twin is made with every report: a few microseconds beside the text.
+  Json& numbers = wb.LastReport.Results = Json::Object();
+  if constexpr (requires { WriteResultJson(numbers, result); }) WriteResultJson(numbers, result);
+  for (const ReportJsonSection<Result>& section : plan.JsonSections) section(numbers, result);
+  wb.LastReport.Written = true;
   FinishReport(wb, host);
   return Outcome::Reported;
 }

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include "io/FileCommands.h"
+#include "model/ReproduceCommand.h"  // and, through the workbook, ReportRecord.h
 #include "model/CommandTable.h"
 #include "ui/AccessibleSetup.h"
 #include "ui/BackWindow.h"
@@ -249,7 +250,8 @@ void SDIDecFrame::UpdateCommandStates() {
   const int view = back_->ViewMode();
   const EditHistory& history = back_->Book().History;
   for (const auto& [id, action] : actions_)
-    action->setEnabled(IsCommandEnabled(id, view, clipboardText_, history.CanUndo(), history.CanRedo()));
+    action->setEnabled(IsCommandEnabled(id, view, clipboardText_, history.CanUndo(), history.CanRedo(),
+                                        HoldsReportOfThisRun(back_->Book())));
   UpdateUndoHints();
 }
 
@@ -275,7 +277,9 @@ void SDIDecFrame::Dispatch(int id) {
   ApplyReportSections();
   // The enabling rules hold for accelerators as well as for the menus.
   const EditHistory& history = back_->Book().History;
-  if (!IsCommandEnabled(id, back_->ViewMode(), clipboardText_, history.CanUndo(), history.CanRedo())) return;
+  if (!IsCommandEnabled(id, back_->ViewMode(), clipboardText_, history.CanUndo(), history.CanRedo(),
+                        HoldsReportOfThisRun(back_->Book())))
+    return;
   if (!back_->HandleCommand(id)) HandleFrameCommand(id);
   UpdateCommandStates();
   UpdateTitle();
@@ -303,6 +307,14 @@ bool SDIDecFrame::HandleFrameCommand(int id) {
       about.exec();
       return true;
     }
+    case cmd::CopyReproduceCommand:
+      // The batch runner reads the file: what is not saved would not be in it.
+      switch (ReproduceReadiness(wb)) {
+        case ReproduceState::Unsaved: host.Tell(kSaveBeforeReproducing); break;
+        case ReproduceState::Ready: QGuiApplication::clipboard()->setText(FromUtf8(ReproduceCommandLine(wb))); break;
+        case ReproduceState::NoReport: break;
+      }
+      return true;
     default: return false;
   }
   back_->RefreshViews();

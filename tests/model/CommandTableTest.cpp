@@ -26,6 +26,7 @@ const std::map<int, std::string> kEnabledIn = {
     {2001, "012345"},  {2002, "012345"},  {2009, "012345"},  {133, "234"},
     {134, "012345"},   {135, "012345"},   {137, "012345"},   {138, "012345"},
     {24325, ""},       {24326, ""},  // only with steps to undo or redo, below
+    {139, ""},  // only with a report of this run in the results, below
 };
 
 TEST(CommandTable, EveryCommandIsEnabledInExactlyItsViews) {
@@ -51,6 +52,13 @@ TEST(CommandTable, UndoAndRedoFollowTheirStepsInEveryView) {
       EXPECT_EQ(IsCommandEnabled(24325, view, false, can, !can), can) << view;
       EXPECT_EQ(IsCommandEnabled(24326, view, false, can, !can), !can) << view;
     }
+}
+
+TEST(CommandTable, TheReproducingCommandFollowsTheReportOfThisRunInEveryView) {
+  for (int view = 0; view <= 5; ++view)
+    for (bool holds : {false, true}) EXPECT_EQ(IsCommandEnabled(139, view, true, true, true, holds), holds) << view;
+  EXPECT_STREQ(FindCommand(139)->MenuText, "結果を再現するコマンドをコピー(&M)");
+  EXPECT_STREQ(FindCommand(139)->Hint, "統計結果を再現するdalvora-batchのコマンドをクリップボードへコピーする");
 }
 
 TEST(CommandTable, MenusHoldEveryCommandOnceInOrder) {
@@ -116,7 +124,7 @@ TEST(CommandTable, TextsHintsAndAccelerators) {
     EXPECT_EQ(Accelerators()[3 + i].Id, undoKeys[i].second);
   }
   const MenuInfo& edit = Menus()[1];
-  const int expectedEdit[] = {24325, 24326, 0, 24322, 24323, 24324};
+  const int expectedEdit[] = {24325, 24326, 0, 24322, 24323, 24324, 0, 139};
   ASSERT_EQ(edit.Items.size(), std::size(expectedEdit));
   for (size_t i = 0; i < edit.Items.size(); ++i) EXPECT_EQ(edit.Items[i], expectedEdit[i]);
 }

@@ -133,6 +133,7 @@ class FrameTest : public QObject {
         case 104: return view != kSheetView;
         case 130: return view != kResultView;
         case 24325: case 24326: return false;  // nothing done yet
+        case 139: return false;                 // no report written yet
         case 133: return view == kHistogramView || view == kScatterView || view == kGroupGraphView;
         default: return true;
       }

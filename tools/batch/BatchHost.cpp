@@ -31,6 +31,7 @@ Answer BatchHost::Ask(std::string_view text, std::string_view caption, Buttons b
     case Buttons::Ok:
       // Loading a text file is what the user asked for; its notice says nothing new.
       if (text == ImportNotice()) return Answer::Ok;
+      LastMessage = OneLine(text);
       Line((caption.empty() ? "message: " : "warning: ") + OneLine(text));
       return Answer::Ok;
     case Buttons::OkCancel:

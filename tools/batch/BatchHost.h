@@ -33,6 +33,8 @@ class BatchHost : public Host {
   // The answer of the next results-file dialog; cleared when used.
   std::optional<std::string> ResultsFile;
   std::optional<std::uint64_t> Seed;
+  // The last message told (UTF-8, on one line): a refusal's, for --json.
+  std::string LastMessage;
 
   void Flush();
 

@@ -120,6 +120,9 @@ const char* Usage() {
          "  --html FILE            write the results as HTML, a table per table of the report\n"
          "  --pdf FILE             write the results as PDF, the pages that printing gives\n"
          "                         (--html, --pdf and --out use FILE as given)\n"
+         "  --json FILE            write the report's numbers as JSON (UTF-8), with the data,\n"
+         "                         the options and the report; - writes it to standard output\n"
+         "                         instead of the report; a refused command writes {\"refused\": ...}\n"
          "  --figure ID            write the graph as a figure instead: 103 scatter plot,\n"
          "                         127 histogram, 128, 126, 129 group means (needs --out)\n"
          "  --out FILE             the figure's file: FILE.svg, FILE.pdf or FILE.png\n"
@@ -247,6 +250,7 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
        }},
       {"--html", [&](const std::string& v) { return !v.empty() && (o.Html = v, true); }},
       {"--pdf", [&](const std::string& v) { return !v.empty() && (o.Pdf = v, true); }},
+      {"--json", [&](const std::string& v) { return !v.empty() && (o.Json = v, true); }},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -287,6 +291,7 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
   if (o.File.empty()) return (error = "no FILE given"), false;
   for (const auto& [option, name] : {std::pair{"--save", &o.Save}, std::pair{"--save-results", &o.SaveResults},
                                      std::pair{"--html", &o.Html}, std::pair{"--pdf", &o.Pdf},
+                                     std::pair{"--json", &o.Json},
                                      std::pair{"--out", &o.Out}})
     if (*name && NamesAFolder(**name))
       return (error = std::string(option) + " needs a file name, not a folder: " + **name), false;

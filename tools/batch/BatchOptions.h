@@ -33,6 +33,7 @@ struct BatchOptions {
   std::optional<std::string> Save, SaveResults;
   ResultsEncoding ResultsType = ResultsEncoding::Utf8;
   std::optional<std::string> Html, Pdf;  // the results as the clipboard's HTML, as printed pages
+  std::optional<std::string> Json;  // the report's JSON twin; "-" for standard output instead of the report
   std::optional<std::uint64_t> Seed;
   // A figure instead of a report: the graph command, the file, its size in
   // millimetres, the PNG's dots per inch, and the scatter plot's curve

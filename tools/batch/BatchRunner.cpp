@@ -16,6 +16,7 @@
 #include "model/Numbers.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
+#include "stats/ReportJson.h"
 
 namespace dalvora::batch {
 namespace {
@@ -160,13 +161,24 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     status = RunFigure(options, *wb, host, err);
   } else if (options.Command) {
     const int id = *options.Command;
+    host.LastMessage.clear();  // the file's messages are no refusal
     Outcome outcome = RunAnalysis(id, *wb, host);
     if (outcome == Outcome::Unavailable) {
       err << "dalvora-batch: command " << id << " is not available\n";
       return 2;
     }
-    printed = Print(out, wb->Results.View(), options.Cp932Output);
     refused = outcome != Outcome::Reported;
+    // With --json -, standard output carries the document in place of the report.
+    if (options.Json && *options.Json == "-") {
+      const Json doc = refused ? RefusalDocument(host.LastMessage.empty() ? "the command was not run" : host.LastMessage)
+                               : ReportDocument(*wb);
+      errno = 0;
+      out << doc.Dump(2) << '\n';
+      out.flush();
+      printed = static_cast<bool>(out);
+    } else {
+      printed = Print(out, wb->Results.View(), options.Cp932Output);
+    }
     status = refused ? 1 : 0;
   } else {
     printed = Print(out, Summary(*wb), options.Cp932Output);
@@ -193,6 +205,19 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     } else if (!WriteFileAtomically(*options.Html, ReportHtml(wb->Results.View()), reason)) {
       err << "dalvora-batch: cannot write " << *options.Html << ": " << reason << '\n';
       status = 1;
+    }
+  }
+  if (options.Json && *options.Json != "-") {
+    std::string reason;
+    if (!options.Command || options.Figure || (wb->Results.View().empty() && !refused)) {
+      nothingToWrite(*options.Json);
+    } else {
+      const Json doc = refused ? RefusalDocument(host.LastMessage.empty() ? "the command was not run" : host.LastMessage)
+                               : ReportDocument(*wb);
+      if (!WriteFileAtomically(*options.Json, doc.Dump(2) + "\n", reason)) {
+        err << "dalvora-batch: cannot write " << *options.Json << ": " << reason << '\n';
+        status = 1;
+      }
     }
   }
   if (options.Pdf) {

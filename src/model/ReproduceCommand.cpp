@@ -1,0 +1,128 @@
+#include "model/ReproduceCommand.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "model/Cp932.h"
+#include "model/ReportRecord.h"
+#include "model/Workbook.h"
+
+namespace dalvora {
+namespace {
+
+using Args = std::vector<std::string>;
+
+bool Any(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+std::string Compare(const CompareSettings& s) {
+  std::string list;
+  auto add = [&](unsigned tick, const char* name) {
+    if (tick == 1) list += (list.empty() ? "" : ",") + std::string(name);
+  };
+  add(s.Tukey, "tukey");
+  add(s.Scheffe, "scheffe");
+  add(s.Bonferroni, "bonferroni");
+  return list.empty() ? "none" : list;
+}
+
+// The options an analysis reads, one line each: which commands use it, and
+// its words from the inputs recorded with the report.
+struct OptionRule {
+  std::function<bool(int)> Uses;
+  std::function<void(const ReportRecord&, Args&)> Add;
+};
+
+const std::vector<OptionRule>& Rules() {
+  static const std::vector<OptionRule> rules = {
+      {[](int id) { return Any(id, {101, 117, 118}); },
+       [](const ReportRecord& r, Args& a) { a.insert(a.end(), {"--cell", std::to_string(r.CurrentCol) + "," + std::to_string(r.CurrentRow)}); }},
+      {[](int id) { return Any(id, {102, 106, 107, 108, 113, 114, 120, 121, 122}); },
+       [](const ReportRecord& r, Args& a) { a.insert(a.end(), {"--x", std::to_string(r.XCol), "--y", std::to_string(r.YCol)}); }},
+      {[](int id) { return Any(id, {110, 112, 116}); },
+       [](const ReportRecord& r, Args& a) {
+         const int c1 = std::min(r.CurrentCol, r.SelEndCol), c2 = std::max(r.CurrentCol, r.SelEndCol);
+         const int r1 = std::min(r.CurrentRow, r.SelEndRow), r2 = std::max(r.CurrentRow, r.SelEndRow);
+         a.insert(a.end(), {"--select", std::to_string(c1) + "," + std::to_string(r1) + "," + std::to_string(c2) + "," +
+                                            std::to_string(r2)});
+       }},
+      {[](int id) { return Any(id, {109, 115}); },
+       [](const ReportRecord& r, Args& a) {
+         std::string groups;
+         for (int c = 1; c < ReportRecord::kColumns; ++c)
+           if (r.GroupFlags[c]) groups += (groups.empty() ? "" : ",") + std::to_string(c);
+         a.insert(a.end(), {"--groups", groups.empty() ? "none" : groups});
+       }},
+      {[](int id) { return id == 111; },
+       [](const ReportRecord& r, Args& a) {
+         std::string grid;
+         for (int i = 0; i < ReportRecord::kLevels; ++i)
+           for (int j = 0; j < ReportRecord::kLevels; ++j)
+             if (r.TwoFactorGrid[i][j] > 0)
+               grid += (grid.empty() ? "" : ",") + ("A" + std::to_string(i + 1) + "B" + std::to_string(j + 1) + "=" +
+                                                    std::to_string(r.TwoFactorGrid[i][j]));
+         a.insert(a.end(), {"--grid", grid.empty() ? "none" : grid});
+       }},
+      {[](int id) { return id == 109; },
+       [](const ReportRecord& r, Args& a) {
+         const bool repeated = r.Options.OneWay.Factorial != 1 && r.Options.OneWay.Repeated == 1;
+         a.insert(a.end(), {"--design", repeated ? "repeated" : "factorial", "--compare", Compare(r.Options.OneWay.Compare)});
+       }},
+      {[](int id) { return id == 110; },
+       [](const ReportRecord& r, Args& a) { a.insert(a.end(), {"--compare", Compare(r.Options.TwoWayNoRep)}); }},
+      {[](int id) { return id == 111; },
+       [](const ReportRecord& r, Args& a) { a.insert(a.end(), {"--compare", Compare(r.Options.TwoWayRep)}); }},
+      {[](int id) { return id == 120; },
+       [](const ReportRecord& r, Args& a) { a.insert(a.end(), {"--curve", std::to_string(r.Options.Curve.Chosen())}); }},
+      {[](int id) { return id == 119; },
+       [](const ReportRecord& r, Args& a) {
+         a.insert(a.end(), {"--random", Cp932ToUtf8(r.Options.Random.Groups) + "," + Cp932ToUtf8(r.Options.Random.Repetitions)});
+         if (r.Seed) a.insert(a.end(), {"--seed", std::to_string(*r.Seed)});
+       }},
+      // The report sections, for every analysis that has them (the others ignore them).
+      {[](int) { return true; },
+       [](const ReportRecord& r, Args& a) {
+         if (r.Options.Extras.EffectSizes) a.push_back("--effect-sizes");
+         if (r.Options.Extras.Assumptions) a.push_back("--assumptions");
+       }},
+  };
+  return rules;
+}
+
+}  // namespace
+
+const char* const kSaveBeforeReproducing =
+    "結果を再現するコマンドは保存したファイルから作ります。先にファイルを保存してください。";
+
+ReproduceState ReproduceReadiness(const Workbook& wb) {
+  if (!HoldsReportOfThisRun(wb)) return ReproduceState::NoReport;
+  if (wb.Modified || wb.Untitled || wb.FileName.empty()) return ReproduceState::Unsaved;
+  return ReproduceState::Ready;
+}
+
+std::string ShellQuoted(std::string_view word) {
+  const bool safe = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("_-+=,./:@%").find(c) != std::string_view::npos;
+  });
+  if (safe) return std::string(word);
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReproduceCommandLine(const Workbook& wb) {
+  const ReportRecord& r = wb.LastReport;
+  Args args = {"--command", std::to_string(r.Command)};
+  for (const OptionRule& rule : Rules())
+    if (rule.Uses(r.Command)) rule.Add(r, args);
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::absolute(wb.FileName, ec);
+  args.push_back(ec ? wb.FileName : file.lexically_normal().string());
+  std::string line = "dalvora-batch";
+  for (const std::string& a : args) line += " " + ShellQuoted(a);
+  return line;
+}
+
+}  // namespace dalvora

@@ -1,0 +1,227 @@
+// dalvora-batch --json over every analysis: the documents satisfy the
+// published schema, and every number a report prints is in its document.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <regex>
+
+#include "BatchProcess.h"
+#include "JsonRead.h"
+
+namespace dalvora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExamples = DALVORA_SOURCE_DIR "/examples/";
+
+struct JsonCase {
+  std::string Name;
+  std::string File;  // an example's name, or "inline:" and the text of a CSV sheet
+  std::vector<std::string> Args;
+  std::string Refused = {};  // the refusal the document must carry
+};
+
+// Every analysis, each comparison and design, each curve, both t tests'
+// branches, a 2 x 2 table with Yates' correction, p below the printed bound,
+// and a mean that has no value.
+std::vector<JsonCase> Cases() {
+  std::vector<JsonCase> cases = {
+      {"101", "plantgrowth.dlv", {"--command", "101", "--cell", "2,1"}},
+      {"102", "sleep.dlv", {"--command", "102"}},
+      {"102 negative b", "inline:n,x,y\n1,1,-3\n2,2,-1.1\n3,3,0.2\n4,4,2.9\n", {"--command", "102"}},
+      {"106", "sleep.dlv", {"--command", "106"}},
+      {"107", "sleep.dlv", {"--command", "107"}},
+      {"108 Student", "sleep.dlv", {"--command", "108"}},
+      {"108 Welch", "inline:n,x,y\n1,10.1,4\n2,10.3,19\n3,9.9,8\n4,10.0,25\n5,10.2,1\n6,10.1,16\n7,,30\n", {"--command", "108"}},
+      {"112 Yates", "twins.dlv", {"--command", "112", "--select", "1,1,2,2"}},
+      {"112 p below the bound", "inline:n,a,b,c\n1,90,2,3\n2,1,80,2\n3,3,1,95\n", {"--command", "112", "--select", "1,1,3,3"}},
+      {"113", "sleep.dlv", {"--command", "113"}},
+      {"114", "sleep.dlv", {"--command", "114"}},
+      {"115", "plantgrowth.dlv", {"--command", "115", "--groups", "1,2,3"}},
+      {"116", "plantgrowth.dlv", {"--command", "116", "--select", "1,1,3,10"}},
+      {"117", "plantgrowth.dlv", {"--command", "117", "--cell", "1,1"}},
+      {"118", "plantgrowth.dlv", {"--command", "118", "--cell", "3,1"}},
+      {"119", "plantgrowth.dlv", {"--command", "119", "--random", "4,3", "--seed", "7"}},
+      {"121", "sleep.dlv", {"--command", "121"}},
+      {"122", "sleep.dlv", {"--command", "122"}},
+      {"refused 112", "plantgrowth.dlv", {"--command", "112"}, "データは少なくとも２列２行以上ないと計算できません。"},
+      // The file's own message comes first; the refusal is the analysis's.
+      {"refused 101 after a message of the import", "inline:n,a\n1,x\n2,3\n", {"--command", "101"},
+       "データが少なすぎます。"},
+  };
+  for (const char* method : {"tukey", "scheffe", "bonferroni"}) {
+    const std::string m = method;
+    cases.push_back({"109 factorial " + m, "plantgrowth.dlv", {"--command", "109", "--compare", m}});
+    cases.push_back({"109 repeated " + m, "plantgrowth.dlv", {"--command", "109", "--design", "repeated", "--compare", m}});
+    cases.push_back({"110 " + m, "plantgrowth.dlv", {"--command", "110", "--select", "1,1,3,10", "--compare", m}});
+    cases.push_back({"111 " + m, "toothgrowth.dlv", {"--command", "111", "--compare", m}});
+  }
+  for (int curve = 1; curve <= 6; ++curve)
+    cases.push_back({"120 curve " + std::to_string(curve), "plantgrowth.dlv",
+                     {"--command", "120", "--curve", std::to_string(curve)}});
+  return cases;
+}
+
+std::string FileOf(const JsonCase& c, const fs::path& dir, int index) {
+  if (c.File.rfind("inline:", 0) != 0) return kExamples + c.File;
+  const fs::path p = dir / ("sheet" + std::to_string(index) + ".csv");
+  std::FILE* f = std::fopen(p.c_str(), "wb");
+  const std::string text = c.File.substr(7);
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  return p.string();
+}
+
+void Numbers(const Json& j, std::vector<double>& out) {
+  switch (j.Type()) {
+    case Json::Kind::Number:
+    case Json::Kind::Integer: out.push_back(j.Number()); break;
+    case Json::Kind::Array:
+      for (const Json& item : j.Items()) Numbers(item, out);
+      break;
+    case Json::Kind::Object:
+      for (const auto& [key, value] : j.Members()) Numbers(value, out);
+      break;
+    default: break;
+  }
+}
+
+void ReplaceAll(std::string& text, const std::string& what) {
+  if (what.empty()) return;
+  for (size_t at; (at = text.find(what)) != std::string::npos;) text.replace(at, what.size(), " ");
+}
+
+// Texts of the reports that hold digits but no result, taken out before the
+// numbers are read:
+const char* const kFixedLiterals[] = {
+    "p<0.0001",   // the bound below which p is not printed
+    "power>0.8",  // the power the sample-size line aims at
+    "power<0.8",
+    "5%",         // the 5 % and 1 % levels of the verdict lines
+    "1%",
+    "1から",      // the random table's numbers start at 1
+    "*10^",       // the base of the power-of-ten curve
+    "x^0",        // the zero forms of the curves leave the coefficient as 0
+    "(0*x)",
+};
+
+// Every number of the report, as printed, is the printing of one of the
+// document's numbers with as many decimals (signs aside: the formulas print
+// "x-3.2" for a negative b).
+std::vector<std::string> UnmatchedNumbers(const Json& doc) {
+  std::string report = doc.Find("report")->String();
+  if (const Json* cols = JsonAt(doc, "data.columns"))
+    for (const Json& col : cols->Items()) ReplaceAll(report, col.Find("label")->String());
+  for (const char* literal : kFixedLiterals) ReplaceAll(report, literal);
+  std::vector<double> numbers;
+  Numbers(*doc.Find("results"), numbers);
+  Numbers(*doc.Find("data"), numbers);
+  std::vector<std::string> unmatched;
+  static const std::regex number("[0-9]+(\\.[0-9]+)?");
+  for (auto it = std::sregex_iterator(report.begin(), report.end(), number); it != std::sregex_iterator(); ++it) {
+    const std::string printed = it->str();
+    const size_t dot = printed.find('.');
+    const int decimals = dot == std::string::npos ? 0 : static_cast<int>(printed.size() - dot - 1);
+    bool found = false;
+    for (double v : numbers) {
+      char buffer[64];
+      std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(v));
+      if (printed == buffer) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) unmatched.push_back(printed);
+  }
+  return unmatched;
+}
+
+class JsonOutput : public ::testing::Test {
+ protected:
+  ScratchFolder scratch;
+};
+
+TEST_F(JsonOutput, EveryAnalysisSatisfiesTheSchemaAndHoldsEveryPrintedNumber) {
+  std::vector<std::string> files;
+  const std::vector<JsonCase> cases = Cases();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const JsonCase& c = cases[i];
+    SCOPED_TRACE(c.Name);
+    const std::string data = FileOf(c, scratch.Dir, static_cast<int>(i));
+    const std::string jsonFile = (scratch.Dir / ("case" + std::to_string(i) + ".json")).string();
+    std::vector<std::string> args = c.Args;
+    args.push_back(data);
+    const BatchRun text = RunBatchProgram(args, scratch.Dir);
+    args.insert(args.end(), {"--json", jsonFile});
+    const BatchRun withFile = RunBatchProgram(args, scratch.Dir);
+    args.back() = "-";
+    const BatchRun toStdout = RunBatchProgram(args, scratch.Dir);
+
+    const bool refused = !c.Refused.empty();
+    EXPECT_EQ(refused ? 1 : 0, withFile.status) << withFile.err;
+    EXPECT_EQ(text.out, withFile.out) << "the report is printed beside the file";
+    const std::string written = SlurpFile(jsonFile);
+    EXPECT_EQ(written, toStdout.out) << "standard output carries the document alone";
+    files.push_back(jsonFile);
+
+    std::string error;
+    std::optional<Json> doc = ReadJson(written, &error);
+    ASSERT_TRUE(doc) << error;
+    if (refused) {
+      ASSERT_TRUE(doc->Find("refused"));
+      EXPECT_EQ(c.Refused, doc->Find("refused")->String());
+      EXPECT_EQ(1u, doc->Members().size());
+      continue;
+    }
+    ASSERT_TRUE(doc->Find("report")) << written;
+    EXPECT_EQ(text.out, doc->Find("report")->String());
+    EXPECT_EQ(std::stoi(c.Args[1]), JsonAt(*doc, "analysis.command")->Number());
+    const std::vector<std::string> unmatched = UnmatchedNumbers(*doc);
+    std::string list;
+    for (const std::string& u : unmatched) list += u + " ";
+    EXPECT_TRUE(unmatched.empty()) << "printed but not in the document: " << list << "\n" << text.out;
+  }
+
+  std::string command = "python3 " DALVORA_SOURCE_DIR "/tests/tools/validate_schema.py " DALVORA_SOURCE_DIR
+                        "/docs/dalvora-results.schema.json";
+  for (const std::string& f : files) command += " " + f;
+  const BatchRun check = RunShellCommand(command + " 2>&1", scratch.Dir);
+  EXPECT_EQ(0, check.status) << check.out;
+}
+
+// The checker itself: a number the document lacks is found out, a fixed
+// literal is not taken for one.
+TEST_F(JsonOutput, TheNumberCheckerFindsANumberTheDocumentLacks) {
+  Json doc = Json::Object();
+  doc.Set("report", "第3列：x1 S=14.258 p<0.0001 有意水準5% t=2.50\r\n");
+  Json data = Json::Object(), cols = Json::Array(), col = Json::Object();
+  col.Set("label", "x1");
+  cols.Push(std::move(col));
+  data.Set("columns", std::move(cols));
+  doc.Set("data", std::move(data));
+  Json results = Json::Object();
+  results.Set("ss", 14.25849);
+  results.Set("column", 3);
+  results.Set("t", 2.4951);
+  doc.Set("results", results);
+  EXPECT_EQ(std::vector<std::string>{}, UnmatchedNumbers(doc));
+  doc["results"].Set("t", 2.4849);
+  EXPECT_EQ(std::vector<std::string>{"2.50"}, UnmatchedNumbers(doc));
+}
+
+TEST_F(JsonOutput, NothingToWriteKeepsTheOldFile) {
+  const std::string jsonFile = (scratch.Dir / "old.json").string();
+  std::FILE* f = std::fopen(jsonFile.c_str(), "wb");
+  std::fputs("old", f);
+  std::fclose(f);
+  const BatchRun summary = RunBatchProgram({kExamples + "sleep.dlv", "--json", jsonFile}, scratch.Dir);
+  EXPECT_EQ(1, summary.status);
+  EXPECT_NE(std::string::npos, summary.err.find("cannot write " + jsonFile + ": 保存する統計結果がありません。"))
+      << summary.err;
+  EXPECT_EQ("old", SlurpFile(jsonFile));
+}
+
+}  // namespace
+}  // namespace dalvora::test

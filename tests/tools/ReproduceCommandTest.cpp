@@ -1,0 +1,183 @@
+// The command line behind a report: every analysis run through the scripted
+// host, saved, and its command given to the shell; the batch runner's
+// report must be the same bytes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "BatchProcess.h"
+#include "ScriptedHost.h"
+#include "Sheet.h"
+#include "io/DataFile.h"
+#include "model/Cp932.h"
+#include "model/ReproduceCommand.h"
+#include "model/Workbook.h"
+#include "stats/Analyses.h"
+
+namespace dalvora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+  std::string Name;
+  const char* Example;  // nullptr: a sheet of the test's own
+  int Command;
+  std::function<void(Workbook&, ScriptedHost&)> Set = {};
+};
+
+CompareSettings Method(int m) {
+  CompareSettings s;
+  (m == 0 ? s.Tukey : m == 1 ? s.Scheffe : s.Bonferroni) = 1;
+  return s;
+}
+
+void Select(Workbook& wb, int c1, int r1, int c2, int r2) {
+  wb.SetCurrentCell(c1, r1);
+  wb.SetSelectionEnd(c2, r2);
+}
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases = {
+      {"101", "plantgrowth.dlv", 101, [](Workbook& wb, ScriptedHost&) { wb.SetCurrentCell(3, 4); }},
+      {"102", "sleep.dlv", 102, [](Workbook& wb, ScriptedHost&) { wb.XCol = 2, wb.YCol = 1; }},
+      {"106", "sleep.dlv", 106},
+      {"107", "sleep.dlv", 107},
+      {"108", "sleep.dlv", 108},
+      {"112", "twins.dlv", 112, [](Workbook& wb, ScriptedHost&) { Select(wb, 1, 1, 2, 2); }},
+      {"113", "sleep.dlv", 113},
+      {"114", "sleep.dlv", 114},
+      {"115", "plantgrowth.dlv", 115},
+      {"116", "plantgrowth.dlv", 116, [](Workbook& wb, ScriptedHost&) { Select(wb, 1, 2, 3, 9); }},
+      {"117", "plantgrowth.dlv", 117, [](Workbook& wb, ScriptedHost&) { wb.SetCurrentCell(2, 1); }},
+      {"118", "plantgrowth.dlv", 118},
+      {"119", "plantgrowth.dlv", 119,
+       [](Workbook&, ScriptedHost& h) {
+         h.Seed = 987654321987ULL;
+         h.Random = [](RandomSettings& s) {
+           std::strcpy(s.Groups, "5");
+           std::strcpy(s.Repetitions, " 4");  // as typed, with its space
+           return true;
+         };
+       }},
+      {"121", "sleep.dlv", 121},
+      {"122", "sleep.dlv", 122},
+  };
+  for (int m = 0; m < 3; ++m) {
+    const CompareSettings compare = Method(m);
+    cases.push_back({"109 factorial " + std::to_string(m), "plantgrowth.dlv", 109, [=](Workbook&, ScriptedHost& h) {
+                       h.OneWay = [=](OneWaySettings& s) { return s.Factorial = 1, s.Repeated = 0, s.Compare = compare, true; };
+                     }});
+    cases.push_back({"109 repeated " + std::to_string(m), "plantgrowth.dlv", 109, [=](Workbook&, ScriptedHost& h) {
+                       h.OneWay = [=](OneWaySettings& s) { return s.Factorial = 0, s.Repeated = 1, s.Compare = compare, true; };
+                     }});
+    cases.push_back({"110 " + std::to_string(m), "plantgrowth.dlv", 110, [=](Workbook& wb, ScriptedHost& h) {
+                       Select(wb, 1, 1, 3, 10);
+                       h.TwoWayNoRep = [=](CompareSettings& s) { return s = compare, true; };
+                     }});
+    cases.push_back({"111 " + std::to_string(m), "toothgrowth.dlv", 111, [=](Workbook&, ScriptedHost& h) {
+                       h.TwoWayRep = [=](CompareSettings& s) { return s = compare, true; };
+                     }});
+  }
+  for (int curve = 1; curve <= 6; ++curve)
+    cases.push_back({"120 curve " + std::to_string(curve), "plantgrowth.dlv", 120, [=](Workbook&, ScriptedHost& h) {
+                       h.Curve = [=](CurveSettings& s) { return s.Choose(curve), true; };
+                     }});
+  cases.push_back({"108 Welch", nullptr, 108});
+  return cases;
+}
+
+class ReproduceCommand : public ::testing::Test {
+ protected:
+  ScratchFolder scratch;
+  // A folder name a shell must be told carefully.
+  fs::path Folder() {
+    fs::path p = scratch.Dir / "it's $HOME & more";
+    fs::create_directories(p);
+    return p;
+  }
+};
+
+TEST_F(ReproduceCommand, EveryAnalysisIsGivenAgainByteForByteFromTheSavedFile) {
+  const fs::path folder = Folder();
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.Name);
+    ScriptedHost host;
+    std::unique_ptr<Workbook> wb;
+    if (c.Example) {
+      wb = std::make_unique<Workbook>();
+      ASSERT_TRUE(LoadFile(*wb, host, std::string(DALVORA_SOURCE_DIR "/examples/") + c.Example));
+    } else {
+      wb = XYSheet({10.1, 10.3, 9.9, 10.0, 10.2, 10.1}, {4, 19, 8, 25, 1, 16, 30});
+    }
+    if (c.Set) c.Set(*wb, host);
+    ASSERT_EQ(Outcome::Reported, RunAnalysis(c.Command, *wb, host));
+    EXPECT_EQ(ReproduceState::Unsaved, ReproduceReadiness(*wb));
+    std::string name = (folder / "data.dlv").string();
+    ASSERT_TRUE(WriteDataFile(*wb, host, name));
+    wb->FileName = name;
+    ASSERT_EQ(ReproduceState::Ready, ReproduceReadiness(*wb));
+    const std::string line = ReproduceCommandLine(*wb);
+    const BatchRun run = RunShellCommand(line, scratch.Dir);
+    EXPECT_EQ(0, run.status) << line << "\n" << run.err;
+    EXPECT_EQ(Cp932ToUtf8(wb->Results.View()), run.out) << line;
+    const BatchRun raw = RunShellCommand(line + " --encoding cp932", scratch.Dir);
+    EXPECT_EQ(std::string(wb->Results.View()), raw.out) << line;
+  }
+}
+
+TEST_F(ReproduceCommand, TheLineNamesTheOptionsTheAnalysisUsed) {
+  ScriptedHost host;
+  auto wb = std::make_unique<Workbook>();
+  ASSERT_TRUE(LoadFile(*wb, host, DALVORA_SOURCE_DIR "/examples/plantgrowth.dlv"));
+  host.OneWay = [](OneWaySettings& s) {
+    s.Factorial = 0, s.Repeated = 1, s.Compare = CompareSettings{1, 0, 1};
+    return true;
+  };
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(109, *wb, host));
+  std::string name = (Folder() / "p.dlv").string();
+  ASSERT_TRUE(WriteDataFile(*wb, host, name));
+  wb->FileName = name;
+  EXPECT_EQ("dalvora-batch --command 109 --groups 1,2,3 --design repeated --compare tukey,bonferroni " + ShellQuoted(name),
+            ReproduceCommandLine(*wb));
+
+  wb->Options.Extras = ReportExtras{true, true};
+  wb->XCol = 3, wb->YCol = 1;
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(121, *wb, host));
+  ASSERT_TRUE(WriteDataFile(*wb, host, name));
+  EXPECT_EQ("dalvora-batch --command 121 --x 3 --y 1 --effect-sizes --assumptions " + ShellQuoted(name),
+            ReproduceCommandLine(*wb));
+}
+
+TEST_F(ReproduceCommand, NoReportOfThisRunGivesNoCommand) {
+  ScriptedHost host;
+  auto wb = std::make_unique<Workbook>();
+  ASSERT_TRUE(LoadFile(*wb, host, DALVORA_SOURCE_DIR "/examples/sleep.dlv"));
+  EXPECT_EQ(ReproduceState::NoReport, ReproduceReadiness(*wb));
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(107, *wb, host));
+  EXPECT_EQ(ReproduceState::Unsaved, ReproduceReadiness(*wb));
+  // The data edited since: the same command would give another report.
+  const std::string before = wb->Columns[1].CellText(3);
+  wb->Columns[1].SetText(3, "9.5");
+  EXPECT_EQ(ReproduceState::NoReport, ReproduceReadiness(*wb));
+  wb->Columns[1].SetText(3, before.c_str());
+  EXPECT_EQ(ReproduceState::Unsaved, ReproduceReadiness(*wb));
+  // A refused analysis after it clears the results: its report is gone.
+  wb->SetCurrentCell(1, 1);
+  EXPECT_EQ(Outcome::Refused, RunAnalysis(112, *wb, host));
+  EXPECT_EQ(ReproduceState::NoReport, ReproduceReadiness(*wb));
+}
+
+TEST_F(ReproduceCommand, ShellQuotingKeepsEveryByte) {
+  EXPECT_EQ("/tmp/a.dlv", ShellQuoted("/tmp/a.dlv"));
+  EXPECT_EQ("'a b'", ShellQuoted("a b"));
+  EXPECT_EQ("'it'\\''s'", ShellQuoted("it's"));
+  EXPECT_EQ("''", ShellQuoted(""));
+  EXPECT_EQ("'データ.dlv'", ShellQuoted("データ.dlv"));
+  EXPECT_EQ("'$x'", ShellQuoted("$x"));
+}
+
+}  // namespace
+}  // namespace dalvora::test
