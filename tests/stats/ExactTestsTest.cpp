@@ -55,8 +55,11 @@ double NaiveFisher(const std::vector<int>& cells, int rows, int cols) {
   return std::min(1.0, p);
 }
 
+// The values, not the speed: a minute of work allowed, so that a slow build
+// (the sanitizers take the 4 x 4 table near the default second) still counts
+// every table. The limit itself is tested below.
 double Fisher(const std::vector<double>& cells, int rows, int cols) {
-  const ExactP r = FisherExact(cells, rows, cols);
+  const ExactP r = FisherExact(cells, rows, cols, std::chrono::milliseconds(60000));
   EXPECT_TRUE(r.Ok());
   return r.P;
 }
