@@ -58,11 +58,9 @@ AnovaDialog1::AnovaDialog1(QWidget* parent, const OneWaySettings& settings, cons
   dunnett_->setChecked(settings.Dunnett == 1);
   gamesHowell_->setChecked(settings.GamesHowell == 1);
   FillControlBox(*control_, groups, settings.Control);
-  // The control matters to Dunnett's method only.
-  auto enable = [this, controlLabel] {
-    control_->setEnabled(dunnett_->isChecked());
-    controlLabel->setEnabled(dunnett_->isChecked());
-  };
+  // The control matters to Dunnett's method only. Its caption stays as it
+  // is: the grey of a disabled text all but vanishes on the dialog's grey.
+  auto enable = [this] { control_->setEnabled(dunnett_->isChecked()); };
   enable();
   connect(dunnett_, &QCheckBox::toggled, this, enable);
 }
