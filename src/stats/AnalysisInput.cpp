@@ -10,7 +10,10 @@ ColumnValues GatherColumn(const Workbook& wb, int col) {
   v.Label = wb.Columns[col].CellText(0);
   const StatData& c = wb.Columns[col];
   for (int r = 1; r <= Workbook::kLastRow; ++r)
-    if (c.IsData(r)) v.Values.push_back(c.Value(r));
+    if (c.IsData(r)) {
+      v.Values.push_back(c.Value(r));
+      v.Rows.push_back(r);
+    }
   return v;
 }
 

@@ -5,6 +5,7 @@
 #include "Sheet.h"
 #include "stats/Analyses.h"
 #include "model/Cp932.h"
+#include "stats/AnalysisInput.h"
 #include "stats/Descriptive.h"
 
 namespace dalvora {
@@ -16,7 +17,7 @@ double MedianOf(const std::vector<std::string>& texts) {
   std::vector<std::string> column{""};
   column.insert(column.end(), texts.begin(), texts.end());
   auto wb = test::Sheet({column});
-  return ColumnMedian(wb->Columns[1], wb->ColumnCount(1));
+  return ValuesMedian(GatherColumn(*wb, 1).Values);
 }
 
 TEST(Descriptive, MedianByRanksWithTies) {
