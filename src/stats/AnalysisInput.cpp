@@ -9,8 +9,15 @@ ColumnValues GatherColumn(const Workbook& wb, int col) {
   v.Col = col;
   v.Label = wb.Columns[col].CellText(0);
   const StatData& c = wb.Columns[col];
+  // Room for a full column at once: growing two vectors cell by cell costs
+  // more than the few kilobytes a column can hold.
+  v.Values.reserve(Workbook::kLastRow);
+  v.Rows.reserve(Workbook::kLastRow);
   for (int r = 1; r <= Workbook::kLastRow; ++r)
-    if (c.IsData(r)) v.Values.push_back(c.Value(r));
+    if (c.IsData(r)) {
+      v.Values.push_back(c.Value(r));
+      v.Rows.push_back(r);
+    }
   return v;
 }
 

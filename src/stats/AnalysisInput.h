@@ -13,6 +13,7 @@ struct ColumnValues {
   int Col = 0;
   std::string Label;           // the column's CP932 caption
   std::vector<double> Values;  // the data cells, in row order
+  std::vector<int> Rows;       // the row of each value (GatherColumn fills it)
 };
 
 // X and Y at the rows where X holds a value, pair by pair (the paired

@@ -6,6 +6,7 @@
 #include "model/Host.h"
 #include "model/Report.h"
 #include "model/Workbook.h"
+#include "stats/AnalysisInput.h"
 #include "stats/Analyses.h"
 #include "stats/Probability.h"
 #include "stats/EffectSections.h"
@@ -18,14 +19,27 @@ double Cell(const Workbook& wb, int c, int r) { return wb.Columns[c].Value(r); }
 
 }  // namespace
 
-ChiSquareResult ComputeChiSquare(const Workbook& wb, int c1, int r1, int c2, int r2) {
+ChiSquareResult ComputeChiSquare(const CellTable& table) {
+  const int c1 = table.C1, r1 = table.R1, c2 = table.C2, r2 = table.R2;
+  auto cell = [&](int c, int r) { return table.Columns[c - c1][r - r1]; };
+  // The margins summed as the sheet's block sums run: down a column, across a row.
+  auto columnTotal = [&](int c) {
+    double sum = 0.0;
+    for (int r = r1; r <= r2; ++r) sum += cell(c, r);
+    return sum;
+  };
+  auto rowTotal = [&](int r) {
+    double sum = 0.0;
+    for (int c = c1; c <= c2; ++c) sum += cell(c, r);
+    return sum;
+  };
   ChiSquareResult res;
   res.C1 = c1, res.R1 = r1, res.C2 = c2, res.R2 = r2;
   const int cols = c2 - c1 + 1, rows = r2 - r1 + 1;
   res.Df = (cols - 1) * (rows - 1);
   if (cols == 2 && rows == 2) {
-    const double a = Cell(wb, c1, r1), b = Cell(wb, c2, r1);
-    const double c = Cell(wb, c1, r2), d = Cell(wb, c2, r2);
+    const double a = cell(c1, r1), b = cell(c2, r1);
+    const double c = cell(c1, r2), d = cell(c2, r2);
     const double n = a + b + c + d;
     const double diff = a * d - b * c;
     const double m = (a + b) * (c + d) * (a + c) * (b + d);
@@ -40,14 +54,13 @@ ChiSquareResult ComputeChiSquare(const Workbook& wb, int c1, int r1, int c2, int
     }
   } else {
     double n = 0.0;
-    for (int c = c1; c <= c2; ++c) n += wb.BlockSum(c, r1, c, r2);
+    for (int c = c1; c <= c2; ++c) n += columnTotal(c);
     double sum = 0.0;
     for (int c = c1; c <= c2; ++c) {
-      const double colTotal = wb.BlockSum(c, r1, c, r2);
+      const double colTotal = columnTotal(c);
       for (int r = r1; r <= r2; ++r) {
-        const double rowTotal = wb.BlockSum(c1, r, c2, r);
-        const double x = Cell(wb, c, r);
-        sum += x * x / (colTotal * rowTotal);
+        const double x = cell(c, r);
+        sum += x * x / (colTotal * rowTotal(r));
       }
     }
     res.ChiSquare = n * (sum - 1.0);
@@ -98,7 +111,7 @@ Outcome ChiSquareTest(Workbook& wb, Host& host) {
   const int c1 = wb.CurrentCol, r1 = wb.CurrentRow, c2 = wb.SelEndCol, r2 = wb.SelEndRow;
   return RunReport<ChiSquareResult>(wb, host,
                                     {.Check = [&] { return CheckChiSquareTable(wb, c1, r1, c2, r2); },
-                                     .Compute = [&] { return ComputeChiSquare(wb, c1, r1, c2, r2); },
+                                     .Compute = [&] { return ComputeChiSquare(GatherTable(wb, c1, r1, c2, r2)); },
                                      .Write = WriteChiSquare,
                                      .Sections = {
                                          ChiSquareEffects(wb),

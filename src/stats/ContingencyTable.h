@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/ResultText.h"
+#include "stats/AnalysisInput.h"
 #include "stats/ColumnChecks.h"
 
 namespace dalvora {
@@ -18,9 +19,9 @@ struct ChiSquareResult {
   bool Corrected = false;  // 2 x 2 with Yates' correction
 };
 
-// Statistic of the complete table c1..c2 x r1..r2 (at least 2 x 2, every
-// margin positive, no negative count: the command checks these first).
-ChiSquareResult ComputeChiSquare(const Workbook& wb, int c1, int r1, int c2, int r2);
+// Statistic of the complete table as GatherTable gathers it (at least 2 x 2,
+// every margin positive, no negative count: the command checks these first).
+ChiSquareResult ComputeChiSquare(const CellTable& table);
 // Those checks; empty when the table passes.
 std::string CheckChiSquareTable(const Workbook& wb, int c1, int r1, int c2, int r2);
 void WriteChiSquare(ResultText& out, const ChiSquareResult& r);

@@ -1,10 +1,13 @@
 #include "stats/Descriptive.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "model/Host.h"
 #include "model/Report.h"
 #include "model/Workbook.h"
+#include "stats/AnalysisInput.h"
 #include "stats/Analyses.h"
 #include "stats/ColumnChecks.h"
 #include "stats/EffectSections.h"
@@ -16,24 +19,49 @@ namespace {
 constexpr double kNone = -999.0;
 
 // The value of the largest rank at or below `rank` that some value has.
-double SearchDown(const StatData& column, int rank) {
-  for (int k = rank; k >= 1; --k) {
-    double v = column.ValueAtRank(k);
-    if (v != kNone) return v;
-  }
+double SearchDown(const std::vector<double>& byRank, int rank) {
+  for (int k = rank; k >= 1; --k)
+    if (byRank[k - 1] != kNone) return byRank[k - 1];
   return kNone;
 }
 
 }  // namespace
 
-double ColumnMedian(const StatData& column, int n) {
-  if (n % 2 != 0) return SearchDown(column, (n + 1) / 2);
+std::vector<double> ValuesByRank(Values v) {
+  const int n = static_cast<int>(v.size());
+  std::vector<double> byRank(n, kNone);
+  // A value's rank is one more than the number of values below it; of the
+  // values sharing a rank the first in row order is the one the rank names.
+  if (std::any_of(v.begin(), v.end(), [](double x) { return std::isnan(x); })) {
+    // No order to sort by: count as the sheet counts.
+    for (int i = n - 1; i >= 0; --i) {
+      int smaller = 0;
+      for (double u : v)
+        if (u < v[i]) ++smaller;
+      byRank[smaller] = v[i];
+    }
+    return byRank;
+  }
+  // Sorted stably, a tie group keeps row order (0 before -0 or after it as
+  // the rows have them), and only its first place holds a rank.
+  std::vector<double> sorted(v.begin(), v.end());
+  std::stable_sort(sorted.begin(), sorted.end());
+  for (int k = 0; k < n; ++k)
+    if (k == 0 || sorted[k - 1] < sorted[k]) byRank[k] = sorted[k];
+  return byRank;
+}
+
+double ValuesMedian(Values v) {
+  const std::vector<double> byRank = ValuesByRank(v);
+  const int n = static_cast<int>(v.size());
+  auto at = [&](int rank) { return rank >= 1 && rank <= n ? byRank[rank - 1] : kNone; };
+  if (n % 2 != 0) return SearchDown(byRank, (n + 1) / 2);
   const int k = n / 2;
-  const double a = column.ValueAtRank(k), b = column.ValueAtRank(k + 1);
+  const double a = at(k), b = at(k + 1);
   if (a != kNone && b != kNone) return (a + b) / 2;
   if (a != kNone) return a;  // a's tie group covers rank k + 1 too
-  if (b != kNone) return (SearchDown(column, k - 1) + b) / 2;
-  return SearchDown(column, k - 1);
+  if (b != kNone) return (SearchDown(byRank, k - 1) + b) / 2;
+  return SearchDown(byRank, k - 1);
 }
 
 std::string CheckDescriptive(const Workbook& wb, int col) {
@@ -43,18 +71,19 @@ std::string CheckDescriptive(const Workbook& wb, int col) {
   return {};
 }
 
-DescriptiveResult Describe(const Workbook& wb, int col) {
+DescriptiveResult Describe(const ColumnValues& column) {
+  const Values v = column.Values;
   DescriptiveResult r;
-  r.Col = col;
-  r.Label = wb.Columns[col].CellText(0);
-  r.Count = wb.ColumnCount(col);
-  r.Mean = wb.ColumnMean(col);
-  r.SdN = wb.ColumnSdN(col);
-  r.Sd = wb.ColumnSd(col);
-  r.Sem = wb.ColumnSem(col);
-  r.Max = wb.ColumnMax(col);
-  r.Min = wb.ColumnMin(col);
-  r.Median = ColumnMedian(wb.Columns[col], r.Count);
+  r.Col = column.Col;
+  r.Label = column.Label;
+  r.Count = static_cast<int>(v.size());
+  r.Mean = ValuesMean(v);
+  r.SdN = ValuesSdN(v);
+  r.Sd = ValuesSd(v);
+  r.Sem = r.Sd / std::sqrt(static_cast<double>(r.Count));
+  r.Max = ValuesMax(v);
+  r.Min = ValuesMin(v);
+  r.Median = ValuesMedian(v);
   return r;
 }
 
@@ -78,7 +107,7 @@ void WriteDescriptive(ResultText& out, const DescriptiveResult& d) {
 Outcome DescriptiveStatistics(Workbook& wb, Host& host) {
   const int c = wb.CurrentCol;
   return RunReport<DescriptiveResult>(wb, host, {.Check = [&] { return CheckDescriptive(wb, c); },
-                                                 .Compute = [&] { return Describe(wb, c); },
+                                                 .Compute = [&] { return Describe(GatherColumn(wb, c)); },
                                                  .Write = WriteDescriptive,
                                                  .Sections = {
                                                      DescriptiveEffects(wb),

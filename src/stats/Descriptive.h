@@ -1,13 +1,15 @@
 // Descriptive statistics of one column.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "model/ResultText.h"
+#include "model/ValueSums.h"
+#include "stats/AnalysisInput.h"
 
 namespace dalvora {
 
 class Workbook;
-class StatData;
 
 struct DescriptiveResult {
   int Col = 0;
@@ -19,10 +21,14 @@ struct DescriptiveResult {
 
 // The checks of the column; empty when it can be described.
 std::string CheckDescriptive(const Workbook& wb, int col);
-DescriptiveResult Describe(const Workbook& wb, int col);
+DescriptiveResult Describe(const ColumnValues& column);
 void WriteDescriptive(ResultText& out, const DescriptiveResult& d);
 
+// What the sheet's StatData::ValueAtRank(k) gives for ranks k = 1..n of the
+// values: element k - 1, or -999 where no value has rank k (the ranks a tie
+// group skips).
+std::vector<double> ValuesByRank(Values v);
 // The median by ranks with ties; -999 only when no rank has a value.
-double ColumnMedian(const StatData& column, int count);
+double ValuesMedian(Values v);
 
 }  // namespace dalvora

@@ -6,6 +6,7 @@
 #include "model/Host.h"
 #include "model/Report.h"
 #include "model/Workbook.h"
+#include "stats/AnalysisInput.h"
 #include "stats/Analyses.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
@@ -54,14 +55,22 @@ constexpr const char* kTooFew = "データが少なすぎます。";
 
 bool AllEqual(const Workbook& wb, int col) { return wb.ColumnMax(col) == wb.ColumnMin(col); }
 
-void Extremes(const Workbook& wb, int col, OutlierResult& res) {
-  res.Col = col;
-  res.Label = wb.Columns[col].CellText(0);
-  res.N = wb.ColumnCount(col);
-  res.MaxRow = wb.ColumnArgMax(col);
-  res.MinRow = wb.ColumnArgMin(col);
-  res.Max = wb.ColumnMax(col);
-  res.Min = wb.ColumnMin(col);
+// The first of equal extremes and its row, as the sheet's arg-max and
+// arg-min take them (row 1 for no values).
+void Extremes(const ColumnValues& column, OutlierResult& res) {
+  const Values v = column.Values;
+  res.Col = column.Col;
+  res.Label = column.Label;
+  res.N = static_cast<int>(v.size());
+  int maxAt = -1, minAt = -1;
+  for (int i = 0; i < res.N; ++i) {
+    if (maxAt < 0 || v[i] > v[maxAt]) maxAt = i;
+    if (minAt < 0 || v[i] < v[minAt]) minAt = i;
+  }
+  res.MaxRow = maxAt < 0 ? 1 : column.Rows[maxAt];
+  res.MinRow = minAt < 0 ? 1 : column.Rows[minAt];
+  res.Max = ValuesMax(v);
+  res.Min = ValuesMin(v);
 }
 
 // n - 1 - tau^2 reaches 0 exactly when every value but the extreme one is
@@ -72,9 +81,7 @@ bool ThompsonRemainderPositive(double n, double tau) {
   return rest > 1e-9 * (n - 1);
 }
 
-double ThompsonTau(const Workbook& wb, int col, double distance) {
-  return distance / wb.ColumnSdN(col);
-}
+double ThompsonTau(Values v, double distance) { return distance / ValuesSdN(v); }
 
 void WriteSentences(ResultText& out, const char* title, const OutlierResult& res) {
   const int col = res.Col;
@@ -111,10 +118,11 @@ double GrubbsCritical1(int n) {
   return e ? e->One : kOutOfRange;
 }
 
-OutlierResult ComputeGrubbsSmirnov(const Workbook& wb, int col) {
+OutlierResult ComputeGrubbsSmirnov(const ColumnValues& column) {
+  const Values v = column.Values;
   OutlierResult res;
-  Extremes(wb, col, res);
-  const double mean = wb.ColumnMean(col), s = wb.ColumnSd(col);
+  Extremes(column, res);
+  const double mean = ValuesMean(v), s = ValuesSd(v);
   res.MaxStatistic = (res.Max - mean) / s;
   res.MinStatistic = (mean - res.Min) / s;
   res.Crit1 = GrubbsCritical1(res.N);
@@ -122,18 +130,21 @@ OutlierResult ComputeGrubbsSmirnov(const Workbook& wb, int col) {
   return res;
 }
 
-bool ThompsonDefined(const Workbook& wb, int col) {
-  const double n = wb.ColumnCount(col), mean = wb.ColumnMean(col);
-  return ThompsonRemainderPositive(n, ThompsonTau(wb, col, wb.ColumnMax(col) - mean)) &&
-         ThompsonRemainderPositive(n, ThompsonTau(wb, col, mean - wb.ColumnMin(col)));
+bool ThompsonDefined(Values v) {
+  const double n = static_cast<int>(v.size()), mean = ValuesMean(v);
+  return ThompsonRemainderPositive(n, ThompsonTau(v, ValuesMax(v) - mean)) &&
+         ThompsonRemainderPositive(n, ThompsonTau(v, mean - ValuesMin(v)));
 }
 
-OutlierResult ComputeThompson(const Workbook& wb, int col) {
+bool ThompsonDefined(const Workbook& wb, int col) { return ThompsonDefined(GatherColumn(wb, col).Values); }
+
+OutlierResult ComputeThompson(const ColumnValues& column) {
+  const Values v = column.Values;
   OutlierResult res;
-  Extremes(wb, col, res);
-  const double n = res.N, mean = wb.ColumnMean(col);
-  const double tauMax = ThompsonTau(wb, col, res.Max - mean);
-  const double tauMin = ThompsonTau(wb, col, mean - res.Min);
+  Extremes(column, res);
+  const double n = res.N, mean = ValuesMean(v);
+  const double tauMax = ThompsonTau(v, res.Max - mean);
+  const double tauMin = ThompsonTau(v, mean - res.Min);
   res.MaxStatistic = std::sqrt(n - 2) * tauMax / std::sqrt(n - 1 - tauMax * tauMax);
   res.MinStatistic = std::sqrt(n - 2) * tauMin / std::sqrt(n - 1 - tauMin * tauMin);
   res.Crit1 = StudentTUpperPoint(res.N - 2, 0.01);
@@ -158,7 +169,7 @@ void WriteThompson(ResultText& out, const OutlierResult& res) { WriteSentences(o
 Outcome GrubbsSmirnovTest(Workbook& wb, Host& host) {
   const int col = wb.CurrentCol;
   return RunReport<OutlierResult>(wb, host, {.Check = [&] { return CheckOutlierColumn(wb, col); },
-                                             .Compute = [&] { return ComputeGrubbsSmirnov(wb, col); },
+                                             .Compute = [&] { return ComputeGrubbsSmirnov(GatherColumn(wb, col)); },
                                              .Write = WriteGrubbsSmirnov});
 }
 
@@ -170,7 +181,7 @@ Outcome ThompsonTest(Workbook& wb, Host& host) {
                                                    if (problem.empty() && !ThompsonDefined(wb, col)) problem = kTooFew;
                                                    return problem;
                                                  },
-                                             .Compute = [&] { return ComputeThompson(wb, col); },
+                                             .Compute = [&] { return ComputeThompson(GatherColumn(wb, col)); },
                                              .Write = WriteThompson});
 }
 

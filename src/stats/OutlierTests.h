@@ -3,6 +3,8 @@
 #include <string>
 
 #include "model/ResultText.h"
+#include "model/ValueSums.h"
+#include "stats/AnalysisInput.h"
 
 namespace dalvora {
 
@@ -26,9 +28,11 @@ struct OutlierResult {
 
 // Both need n >= 3 and values that are not all equal; Thompson also needs
 // n - 1 - tau^2 > 0 for both extremes (ThompsonDefined).
-OutlierResult ComputeGrubbsSmirnov(const Workbook& wb, int col);
-bool ThompsonDefined(const Workbook& wb, int col);
-OutlierResult ComputeThompson(const Workbook& wb, int col);
+// The column as GatherColumn gathers it, with the rows of its values.
+OutlierResult ComputeGrubbsSmirnov(const ColumnValues& column);
+bool ThompsonDefined(Values v);
+bool ThompsonDefined(const Workbook& wb, int col);  // of the column's values
+OutlierResult ComputeThompson(const ColumnValues& column);
 // The checks both tests make first; empty when the column passes.
 std::string CheckOutlierColumn(const Workbook& wb, int col);
 void WriteGrubbsSmirnov(ResultText& out, const OutlierResult& res);

@@ -8,7 +8,9 @@
 #include "model/Cp932.h"
 #include "model/Host.h"
 #include "model/Report.h"
+#include "model/ValueSums.h"
 #include "model/Workbook.h"
+#include "stats/AnalysisInput.h"
 #include "stats/Analyses.h"
 #include "stats/ColumnChecks.h"
 #include "stats/Probability.h"
@@ -30,18 +32,46 @@ OnePassXY OnePassSumsOf(const Workbook& wb) {
           wb.ColumnPowerSum(wb.XCol, 2),                wb.ColumnPowerSum(wb.YCol, 2), wb.SumXY()};
 }
 
-}  // namespace
+// The same sums over the pairs, in the order the sheet's column sums run.
+OnePassXY OnePassSumsOf(const PairedColumns& xy) {
+  const Values x = xy.X.Values, y = xy.Y.Values;
+  double sxy = 0.0;
+  for (size_t i = 0; i < x.size(); ++i) sxy += x[i] * y[i];
+  return {static_cast<double>(static_cast<int>(x.size())), ValuesSum(x), ValuesSum(y), ValuesPowerSum(x, 2),
+          ValuesPowerSum(y, 2), sxy};
+}
+
+CentredPairs CentredOf(const PairedColumns& xy) {
+  return CentrePairsOf([&](auto&& f) {
+    for (size_t i = 0; i < xy.X.Values.size(); ++i) f(xy.X.Values[i], xy.Y.Values[i]);
+  });
+}
 
 // Otherwise the sums of squares and of products are formed about the means,
 // so that a column such as 10000001 to 10000020 keeps every digit of its
-// spread.
-double RegressionSlope(const Workbook& wb) {
-  const CentredPairs p = wb.XYCentred();
+// spread. `sums` gives the one-pass sums, formed only when they are wanted.
+template <typename Sums>
+double SlopeOf(const CentredPairs& p, Sums sums) {
   if (WellConditioned(p)) {
-    const OnePassXY s = OnePassSumsOf(wb);
+    const OnePassXY s = sums();
     return (s.Sxy - s.Sx * s.Sy / s.N) / (s.Sxx - s.Sx * s.Sx / s.N);
   }
   return p.Products / p.X.Squares;
+}
+
+template <typename Sums>
+double CorrelationOf(const CentredPairs& p, Sums sums) {
+  if (WellConditioned(p)) {
+    const OnePassXY s = sums();
+    return (s.Sxy - s.Sx * s.Sy / s.N) / std::sqrt((s.Sxx - s.Sx * s.Sx / s.N) * (s.Syy - s.Sy * s.Sy / s.N));
+  }
+  return p.Products / std::sqrt(p.X.Squares * p.Y.Squares);
+}
+
+}  // namespace
+
+double RegressionSlope(const Workbook& wb) {
+  return SlopeOf(wb.XYCentred(), [&] { return OnePassSumsOf(wb); });
 }
 
 double RegressionIntercept(const Workbook& wb) {
@@ -49,12 +79,19 @@ double RegressionIntercept(const Workbook& wb) {
 }
 
 double CorrelationR(const Workbook& wb) {
-  const CentredPairs p = wb.XYCentred();
-  if (WellConditioned(p)) {
-    const OnePassXY s = OnePassSumsOf(wb);
-    return (s.Sxy - s.Sx * s.Sy / s.N) / std::sqrt((s.Sxx - s.Sx * s.Sx / s.N) * (s.Syy - s.Sy * s.Sy / s.N));
-  }
-  return p.Products / std::sqrt(p.X.Squares * p.Y.Squares);
+  return CorrelationOf(wb.XYCentred(), [&] { return OnePassSumsOf(wb); });
+}
+
+double RegressionSlope(const PairedColumns& xy) {
+  return SlopeOf(CentredOf(xy), [&] { return OnePassSumsOf(xy); });
+}
+
+double RegressionIntercept(const PairedColumns& xy) {
+  return ValuesMean(xy.Y.Values) - RegressionSlope(xy) * ValuesMean(xy.X.Values);
+}
+
+double CorrelationR(const PairedColumns& xy) {
+  return CorrelationOf(CentredOf(xy), [&] { return OnePassSumsOf(xy); });
 }
 
 double CorrelationP(double r, int n) {
@@ -209,9 +246,13 @@ FitResult FitHeader(const Workbook& wb) {
   return f;
 }
 
-FitResult ComputeLine(const Workbook& wb) {
-  FitResult f = FitHeader(wb);
-  f.First = RegressionSlope(wb), f.Second = RegressionIntercept(wb), f.R = CorrelationR(wb);
+FitResult ComputeLine(const PairedColumns& xy) {
+  FitResult f;
+  f.XCol = xy.X.Col, f.YCol = xy.Y.Col;
+  f.XLabel = xy.X.Label;
+  f.YLabel = xy.Y.Label;
+  f.N = static_cast<int>(xy.X.Values.size());
+  f.First = RegressionSlope(xy), f.Second = RegressionIntercept(xy), f.R = CorrelationR(xy);
   if (!std::isfinite(f.First) || !std::isfinite(f.Second) || !std::isfinite(f.R)) f.Refusal = kExtremeValues;
   return f;
 }
@@ -312,7 +353,7 @@ Outcome RegressionLine(Workbook& wb, Host& host) {
   return RunReport<FitResult>(wb, host,
                               {.Options = [&] { return Reporting(wb); },
                                .Check = [&] { return CheckFitData(wb); },
-                               .Compute = [&] { return ComputeLine(wb); },
+                               .Compute = [&] { return ComputeLine(GatherPairs(wb)); },
                                .Write = WriteLine,
                                .Sections = {
                                    LineEffects<FitResult>(wb),

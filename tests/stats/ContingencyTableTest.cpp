@@ -8,7 +8,9 @@
 #include "../support/ReportMatch.h"
 #include "../support/ScriptedHost.h"
 #include "../support/Sheet.h"
+#include "stats/AnalysisInput.h"
 #include "stats/Analyses.h"
+#include "stats/ContingencyTable.h"
 
 namespace dalvora {
 namespace {
@@ -76,6 +78,32 @@ TEST(ChiSquare, ReportsEachBranch) {
     EXPECT_TRUE(wb->Modified);
     EXPECT_EQ(wb->ViewMode, kResultView);
   }
+}
+
+// A table needs no workbook: Columns[c][r] is column C1 + c, row R1 + r.
+// The statistic against the Pearson sum of (O - E)^2 / E worked out here,
+// and the 2 x 2 form against n (ad - bc)^2 / (row and column totals).
+TEST(ChiSquare, ComputesOnAGatheredTable) {
+  const CellTable threeByTwo{2, 5, 4, 6, {{10, 30}, {20, 15}, {40, 25}}};
+  const ChiSquareResult r = ComputeChiSquare(threeByTwo);
+  EXPECT_EQ(r.Df, 2);
+  EXPECT_EQ(r.C1, 2);
+  EXPECT_EQ(r.R2, 6);
+  EXPECT_FALSE(r.Corrected);
+  const double colTotals[3] = {40, 35, 65}, rowTotals[2] = {70, 70}, n = 140;
+  double pearson = 0;
+  for (int c = 0; c < 3; ++c)
+    for (int row = 0; row < 2; ++row) {
+      const double e = colTotals[c] * rowTotals[row] / n, o = threeByTwo.Columns[c][row];
+      pearson += (o - e) * (o - e) / e;
+    }
+  EXPECT_NEAR(r.ChiSquare, pearson, 1e-12 * pearson);
+
+  // a = 10, b = 30 in the first row; c = 20, d = 40 in the second.
+  const ChiSquareResult two = ComputeChiSquare(CellTable{1, 1, 2, 2, {{10, 20}, {30, 40}}});
+  EXPECT_EQ(two.Df, 1);
+  EXPECT_FALSE(two.Corrected);
+  EXPECT_DOUBLE_EQ(two.ChiSquare, 100.0 * 200 * 200 / (40.0 * 60 * 30 * 70));
 }
 
 TEST(ChiSquare, RefusesBadTablesBeforeWriting) {

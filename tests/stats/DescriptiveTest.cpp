@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ReportMatch.h"
 #include "ScriptedHost.h"
 #include "Sheet.h"
 #include "stats/Analyses.h"
 #include "model/Cp932.h"
+#include "stats/AnalysisInput.h"
 #include "stats/Descriptive.h"
 
 namespace dalvora {
@@ -16,7 +19,7 @@ double MedianOf(const std::vector<std::string>& texts) {
   std::vector<std::string> column{""};
   column.insert(column.end(), texts.begin(), texts.end());
   auto wb = test::Sheet({column});
-  return ColumnMedian(wb->Columns[1], wb->ColumnCount(1));
+  return ValuesMedian(GatherColumn(*wb, 1).Values);
 }
 
 TEST(Descriptive, MedianByRanksWithTies) {
@@ -27,6 +30,43 @@ TEST(Descriptive, MedianByRanksWithTies) {
   EXPECT_EQ(MedianOf({"1", "2", "2", "2", "3", "4"}), 2.0);
   EXPECT_EQ(MedianOf({"4", "", "x", "1", "3", "", "2", "9"}), 3.0);  // "x" is no data
   EXPECT_EQ(MedianOf({"5", "5", "1", "1"}), 3.0);
+}
+
+// The ranks the median reads come from the gathered values; at every rank
+// they give the sheet's own ValueAtRank, to the sign of a zero: of a tie
+// group the first value in row order, -999 at the ranks a tie group skips.
+TEST(Descriptive, RanksOfGatheredValuesAreTheSheets) {
+  const std::vector<std::vector<std::string>> columns = {
+      {"3", "1", "2"},
+      {"1", "2", "3", "4"},
+      {"2", "2", "1", "2", "3", "3"},
+      {"5", "5", "5", "5", "5"},
+      {"4", "", "x", "1", "3", "", "2", "9", "-", "1"},
+      {"-0", "0", "1"},
+      {"0", "-0", "1"},
+      {"7", "-0", "0", "-3", "0", "-0", "7", "-3e2"},
+      {"1.5"},
+      {},
+  };
+  for (const auto& texts : columns) {
+    std::vector<std::string> column{""};
+    column.insert(column.end(), texts.begin(), texts.end());
+    auto wb = test::Sheet({column});
+    const ColumnValues gathered = GatherColumn(*wb, 1);
+    const std::vector<double> byRank = ValuesByRank(gathered.Values);
+    ASSERT_EQ(byRank.size(), gathered.Values.size());
+    for (int k = 1; k <= static_cast<int>(byRank.size()); ++k) {
+      const double sheet = wb->Columns[1].ValueAtRank(k);
+      EXPECT_EQ(byRank[k - 1], sheet) << texts.size() << " values, rank " << k;
+      EXPECT_EQ(std::signbit(byRank[k - 1]), std::signbit(sheet)) << texts.size() << " values, rank " << k;
+    }
+  }
+}
+
+TEST(Descriptive, MedianKeepsTheFirstZeroOfATie) {
+  EXPECT_TRUE(std::signbit(MedianOf({"-0", "0", "1"})));
+  EXPECT_FALSE(std::signbit(MedianOf({"0", "-0", "1"})));
+  EXPECT_EQ(MedianOf({}), -999.0);
 }
 
 TEST(Descriptive, ReportForALabelledColumnWithGaps) {

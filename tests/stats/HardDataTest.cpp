@@ -256,7 +256,7 @@ Statistics AllStatistics(long long offset) {
   s.Add("slope", RegressionSlope(wb));
   s.Add("r", CorrelationR(wb));
   for (int col : {1, 2}) {
-    const OutlierResult g = ComputeGrubbsSmirnov(wb, col), t = ComputeThompson(wb, col);
+    const OutlierResult g = ComputeGrubbsSmirnov(GatherColumn(wb, col)), t = ComputeThompson(GatherColumn(wb, col));
     s.Add("Grubbs max", g.MaxStatistic);
     s.Add("Grubbs min", g.MinStatistic);
     s.Add("Thompson max", t.MaxStatistic);

@@ -9,6 +9,7 @@
 #include "../support/ReportMatch.h"
 #include "../support/ScriptedHost.h"
 #include "../support/Sheet.h"
+#include "stats/AnalysisInput.h"
 #include "stats/Analyses.h"
 #include "stats/OutlierTests.h"
 
@@ -76,6 +77,21 @@ TEST(OutlierTests, Reports) {
     EXPECT_REPORT(wb->Results.View(), std::string(c.Thompson ? kThompson : kGrubbs) + c.Max + c.Min);
     EXPECT_TRUE(host.Messages.empty());
     EXPECT_EQ(wb->ViewMode, kResultView);
+  }
+}
+
+// The extremes' rows are the sheet's rows, past gaps and text, and of equal
+// extremes the first.
+TEST(OutlierTests, ExtremesKeepTheirSheetRows) {
+  auto wb = test::Sheet({{"A", "", "4", "x", "9", "", "1", "9", "1", "-", "5"}});
+  const ColumnValues column = GatherColumn(*wb, 1);
+  EXPECT_EQ(column.Rows, (std::vector<int>{2, 4, 6, 7, 8, 10}));  // "x" is no data
+  for (const OutlierResult& r : {ComputeGrubbsSmirnov(column), ComputeThompson(column)}) {
+    EXPECT_EQ(r.N, 6);
+    EXPECT_EQ(r.Max, 9.0);
+    EXPECT_EQ(r.MaxRow, 4);
+    EXPECT_EQ(r.Min, 1.0);
+    EXPECT_EQ(r.MinRow, 6);
   }
 }
 

@@ -9,8 +9,10 @@
 #include "../support/ReportMatch.h"
 #include "../support/ScriptedHost.h"
 #include "../support/Sheet.h"
+#include "model/CentredSums.h"
 #include "model/Cp932.h"
 #include "model/Numbers.h"
+#include "stats/AnalysisInput.h"
 #include "stats/Analyses.h"
 #include "stats/Regression.h"
 
@@ -67,6 +69,27 @@ TEST(RegressionLine, HeaderBySignOfIntercept) {
     EXPECT_REPORT(wb->Results.View(), Expected("回帰直線", c.Equation, c.P, c.Judgement));
     EXPECT_EQ(wb->ViewMode, kResultView);
     EXPECT_TRUE(wb->Modified);
+  }
+}
+
+// Over gathered pairs the line and r are the sheet's to the last bit, on
+// ordinary values (the one-pass sums) and on values that share their
+// leading digits (the sums about the mean), with gaps in the rows.
+TEST(RegressionLine, GatheredPairsGiveTheSheetsLine) {
+  for (const double lead : {0.0, 1e7}) {
+    auto wb = std::make_unique<Workbook>();
+    const int pattern[7] = {3, -2, 1, -1, 0, 2, -3};
+    for (int i = 1; i <= 40; ++i) {
+      if (i % 9 == 0) continue;
+      test::SetCell(*wb, 1, i, Format("%.17g", lead + i * 0.7));
+      test::SetCell(*wb, 2, i, Format("%.17g", 2.5 * i + pattern[i % 7] * 0.3 - 11));
+    }
+    const PairedColumns xy = GatherPairs(*wb);
+    ASSERT_TRUE(xy.Paired);
+    EXPECT_EQ(WellConditioned(wb->XYCentred()), lead == 0.0);  // both forms taken
+    EXPECT_EQ(RegressionSlope(xy), RegressionSlope(*wb)) << lead;
+    EXPECT_EQ(RegressionIntercept(xy), RegressionIntercept(*wb)) << lead;
+    EXPECT_EQ(CorrelationR(xy), CorrelationR(*wb)) << lead;
   }
 }
 
