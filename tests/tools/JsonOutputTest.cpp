@@ -91,6 +91,7 @@ std::vector<JsonCase> Cases() {
       {"112 2 x 2", "twins.dlv", {"--command", "112", "--select", "1,1,2,2"}},
       {"112 zero cell", "inline:n,a,b\n1,0,5\n2,7,3\n", {"--command", "112", "--select", "1,1,2,2"}},
       {"112 3 x 3", "inline:n,a,b,c\n1,9,2,3\n2,1,8,2\n3,3,1,9\n", {"--command", "112", "--select", "1,1,3,3"}},
+      {"108 too few for the normality test", "inline:n,x,y\n1,1,4\n2,2,6\n3,,9\n4,,12\n", {"--command", "108"}},
       {"113", "sleep.dlv", {"--command", "113"}},
       {"114", "sleep.dlv", {"--command", "114"}},
       {"114 no ties", "inline:n,x,y\n1,1.5,2.25\n2,3.5,0.75\n3,4.25,5.5\n4,6.75,8.5\n", {"--command", "114"}},
