@@ -1,7 +1,9 @@
 // What --json adds to a report run: the analysis with its report, beside the
 // same run that also makes the whole JSON document (data, numbers, report)
 // and writes it as text. Three sizes: the plant growth groups (30 values),
-// the tooth growth grid (60) and five full group columns (1500 values).
+// the tooth growth grid (60) and five full group columns (1500 values); and
+// the plant growth groups again with every optional section on (Holm,
+// Dunnett, Games-Howell, the effect sizes and the assumption checks).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -39,6 +41,13 @@ std::unique_ptr<Workbook> Book(int which) {
   }
   wb->Options.OneWay.Compare.Tukey = 1;
   wb->Options.TwoWayRep.Tukey = 1;
+  if (which == 3) {
+    LoadFile(*wb, host, DALVORA_SOURCE_DIR "/examples/plantgrowth.dlv");
+    wb->Options.OneWay.Compare.Holm = 1;
+    wb->Options.OneWay.Dunnett = 1;
+    wb->Options.OneWay.GamesHowell = 1;
+    wb->Options.Extras = ReportExtras{true, true};
+  }
   return wb;
 }
 
@@ -54,7 +63,7 @@ void Report(benchmark::State& state) {
     benchmark::DoNotOptimize(Cp932ToUtf8(wb->Results.View()));
   }
 }
-BENCHMARK(Report)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Report)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void ReportWithJson(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
@@ -67,7 +76,7 @@ void ReportWithJson(benchmark::State& state) {
     benchmark::DoNotOptimize(ReportDocument(*wb).Dump(2));
   }
 }
-BENCHMARK(ReportWithJson)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReportWithJson)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -81,6 +90,6 @@ void JsonDocumentAlone(benchmark::State& state) {
   if (RunAnalysis(Command(which), *wb, host) != Outcome::Reported) state.SkipWithError("not reported");
   for (auto _ : state) benchmark::DoNotOptimize(ReportDocument(*wb).Dump(2));
 }
-BENCHMARK(JsonDocumentAlone)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(JsonDocumentAlone)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

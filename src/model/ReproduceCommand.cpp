@@ -16,7 +16,9 @@ using Args = std::vector<std::string>;
 
 bool Any(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-std::string Compare(const CompareSettings& s) {
+// The ticked comparisons in the words of --compare; the one-way design adds
+// its own two.
+std::string Compare(const CompareSettings& s, const OneWaySettings* oneWay = nullptr) {
   std::string list;
   auto add = [&](unsigned tick, const char* name) {
     if (tick == 1) list += (list.empty() ? "" : ",") + std::string(name);
@@ -24,7 +26,19 @@ std::string Compare(const CompareSettings& s) {
   add(s.Tukey, "tukey");
   add(s.Scheffe, "scheffe");
   add(s.Bonferroni, "bonferroni");
+  add(s.Holm, "holm");
+  if (oneWay) {
+    add(oneWay->Dunnett, "dunnett");
+    add(oneWay->GamesHowell, "games-howell");
+  }
   return list.empty() ? "none" : list;
+}
+
+// A control the batch runner takes: a flagged group column. Any other (0, or
+// a column no longer flagged) stands for the first flagged one, the runner's
+// own default, and is left out.
+bool GivenControl(const ReportRecord& r, int column) {
+  return column > 0 && column < ReportRecord::kColumns && r.GroupFlags[column];
 }
 
 // The options an analysis reads, one line each: which commands use it, and
@@ -47,7 +61,7 @@ const std::vector<OptionRule>& Rules() {
          a.insert(a.end(), {"--select", std::to_string(c1) + "," + std::to_string(r1) + "," + std::to_string(c2) + "," +
                                             std::to_string(r2)});
        }},
-      {[](int id) { return Any(id, {109, 115}); },
+      {[](int id) { return Any(id, {109, 115, 134, 135}); },
        [](const ReportRecord& r, Args& a) {
          std::string groups;
          for (int c = 1; c < ReportRecord::kColumns; ++c)
@@ -67,7 +81,14 @@ const std::vector<OptionRule>& Rules() {
       {[](int id) { return id == 109; },
        [](const ReportRecord& r, Args& a) {
          const bool repeated = r.Options.OneWay.Factorial != 1 && r.Options.OneWay.Repeated == 1;
-         a.insert(a.end(), {"--design", repeated ? "repeated" : "factorial", "--compare", Compare(r.Options.OneWay.Compare)});
+         a.insert(a.end(),
+                  {"--design", repeated ? "repeated" : "factorial", "--compare", Compare(r.Options.OneWay.Compare, &r.Options.OneWay)});
+         if (r.Options.OneWay.Dunnett == 1 && GivenControl(r, r.Options.OneWay.Control))
+           a.insert(a.end(), {"--control", std::to_string(r.Options.OneWay.Control)});
+       }},
+      {[](int id) { return id == 135; },
+       [](const ReportRecord& r, Args& a) {
+         if (GivenControl(r, r.Options.SteelControl)) a.insert(a.end(), {"--control", std::to_string(r.Options.SteelControl)});
        }},
       {[](int id) { return id == 110; },
        [](const ReportRecord& r, Args& a) { a.insert(a.end(), {"--compare", Compare(r.Options.TwoWayNoRep)}); }},

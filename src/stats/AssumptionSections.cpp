@@ -4,19 +4,16 @@
 
 #include "model/Workbook.h"
 #include "stats/AssumptionChecks.h"
+#include "stats/ReportJson.h"
 #include "stats/ReportSectionLines.h"
 
 namespace dalvora {
 namespace {
 
-void WriteNormality(ResultText& out, const ColumnValues& c) {
-  WriteShapiroWilkLine(out, ColumnLabel(c.Col), ShapiroWilk(c.Values));
-}
-
-void WriteLevene(ResultText& out, const std::vector<ColumnValues>& groups) {
+LeveneResult Levene(const std::vector<ColumnValues>& groups) {
   std::vector<std::span<const double>> values;
   for (const ColumnValues& g : groups) values.emplace_back(g.Values);
-  WriteLeveneLine(out, LeveneMedian(values));
+  return LeveneMedian(values);
 }
 
 std::vector<ColumnValues> Columns(const Workbook& wb, const std::vector<int>& cols) {
@@ -25,69 +22,127 @@ std::vector<ColumnValues> Columns(const Workbook& wb, const std::vector<int>& co
   return columns;
 }
 
+template <typename Result>
+SectionTwins<Result> Twins(const Workbook& wb, AssumptionSection (*build)(const Workbook&, const Result&)) {
+  return MakeTwins<Result, AssumptionSection>(
+      [&wb, build](const Result& r) -> std::optional<AssumptionSection> {
+        if (!wb.Options.Extras.Assumptions) return std::nullopt;
+        return build(wb, r);
+      },
+      WriteAssumptionSection, WriteAssumptionSectionJson);
+}
+
+AssumptionSection BuildPaired(const Workbook& wb, const TTestResult&) { return PairedAssumptionSection(GatherPairs(wb)); }
+
+AssumptionSection BuildUnpaired(const Workbook& wb, const TTestResult& r) {
+  return GroupAssumptionSection({GatherColumn(wb, r.X.Col), GatherColumn(wb, r.Y.Col)}, true);
+}
+
+AssumptionSection BuildOneWay(const Workbook& wb, const OneWayResult& r) {
+  std::vector<int> cols;
+  for (const AnovaGroup& g : r.Groups) cols.push_back(g.Col);
+  // Levene's test compares independent groups; the levels of a repeated
+  // design are the same subjects, so only their normality is checked.
+  return GroupAssumptionSection(Columns(wb, cols), !r.Repeated);
+}
+
+AssumptionSection BuildTwoWayRep(const Workbook& wb, const RepResult& r) {
+  std::vector<int> cols;
+  for (const RepCell& cell : r.Cells) cols.push_back(cell.Col);
+  return CellAssumptionSection(Columns(wb, cols));
+}
+
 }  // namespace
 
-void WritePairedAssumptions(ResultText& out, const PairedColumns& xy) {
+AssumptionSection PairedAssumptionSection(const PairedColumns& xy) {
   std::vector<double> differences;
   for (size_t i = 0; i < xy.X.Values.size() && i < xy.Y.Values.size(); ++i)
     differences.push_back(xy.X.Values[i] - xy.Y.Values[i]);
+  AssumptionSection s;
+  s.Normality.push_back({0, ShapiroWilk(differences)});
+  return s;
+}
+
+AssumptionSection GroupAssumptionSection(const std::vector<ColumnValues>& groups, bool levene) {
+  AssumptionSection s;
+  for (const ColumnValues& g : groups) s.Normality.push_back({g.Col, ShapiroWilk(g.Values)});
+  if (levene) s.Levene = Levene(groups);
+  return s;
+}
+
+AssumptionSection CellAssumptionSection(const std::vector<ColumnValues>& cells) {
+  AssumptionSection s;
+  s.Levene = Levene(cells);
+  return s;
+}
+
+void WriteAssumptionSection(ResultText& out, const AssumptionSection& s) {
   WriteAssumptionSectionTitle(out);
-  WriteShapiroWilkLine(out, kDifferenceSubject, ShapiroWilk(differences));
+  for (const NormalityCheck& c : s.Normality)
+    WriteShapiroWilkLine(out, c.Col == 0 ? std::string(kDifferenceSubject) : ColumnLabel(c.Col), c.Result);
+  if (s.Levene) WriteLeveneLine(out, *s.Levene);
   WriteSectionEnd(out);
+}
+
+void WriteAssumptionSectionJson(Json& results, const AssumptionSection& s) {
+  Json j = Json::Object();
+  Json normality = Json::Array();
+  for (const NormalityCheck& c : s.Normality) {
+    Json n = Json::Object();
+    n.Set("subject", c.Col == 0 ? "difference" : "column");
+    if (c.Col != 0) n.Set("column", c.Col);
+    if (c.Result.Ok()) {
+      SetNumber(n, "w", c.Result.W);
+      SetNumber(n, "p", c.Result.P);
+    } else {
+      n.Set("w", nullptr);
+      n.Set("p", nullptr);
+      n.Set("note", c.Result.Reason);
+    }
+    normality.Push(std::move(n));
+  }
+  j.Set("shapiro_wilk", std::move(normality));
+  if (s.Levene) {
+    Json l = Json::Object();
+    if (s.Levene->Ok()) {
+      SetNumber(l, "f", s.Levene->F);
+      l.Set("df1", s.Levene->Df1);
+      l.Set("df2", s.Levene->Df2);
+      SetNumber(l, "p", s.Levene->P);
+    } else {
+      l.Set("f", nullptr);
+      l.Set("p", nullptr);
+      l.Set("note", s.Levene->Reason);
+    }
+    j.Set("levene", std::move(l));
+  }
+  results.Set("assumptions", std::move(j));
+}
+
+void WritePairedAssumptions(ResultText& out, const PairedColumns& xy) {
+  WriteAssumptionSection(out, PairedAssumptionSection(xy));
 }
 
 void WriteUnpairedAssumptions(ResultText& out, const ColumnValues& x, const ColumnValues& y) {
-  WriteAssumptionSectionTitle(out);
-  WriteNormality(out, x);
-  WriteNormality(out, y);
-  WriteLevene(out, {x, y});
-  WriteSectionEnd(out);
+  WriteAssumptionSection(out, GroupAssumptionSection({x, y}, true));
 }
 
 void WriteGroupAssumptions(ResultText& out, const std::vector<ColumnValues>& groups, bool levene) {
-  WriteAssumptionSectionTitle(out);
-  for (const ColumnValues& g : groups) WriteNormality(out, g);
-  if (levene) WriteLevene(out, groups);
-  WriteSectionEnd(out);
+  WriteAssumptionSection(out, GroupAssumptionSection(groups, levene));
 }
 
 void WriteCellAssumptions(ResultText& out, const std::vector<ColumnValues>& cells) {
-  WriteAssumptionSectionTitle(out);
-  WriteLevene(out, cells);
-  WriteSectionEnd(out);
+  WriteAssumptionSection(out, CellAssumptionSection(cells));
 }
 
-ReportSection<TTestResult> PairedAssumptions(const Workbook& wb) {
-  return [&wb](ResultText& out, const TTestResult&) {
-    if (wb.Options.Extras.Assumptions) WritePairedAssumptions(out, GatherPairs(wb));
-  };
-}
+SectionTwins<TTestResult> PairedAssumptionTwins(const Workbook& wb) { return Twins<TTestResult>(wb, BuildPaired); }
+SectionTwins<TTestResult> UnpairedAssumptionTwins(const Workbook& wb) { return Twins<TTestResult>(wb, BuildUnpaired); }
+SectionTwins<OneWayResult> OneWayAssumptionTwins(const Workbook& wb) { return Twins<OneWayResult>(wb, BuildOneWay); }
+SectionTwins<RepResult> TwoWayRepAssumptionTwins(const Workbook& wb) { return Twins<RepResult>(wb, BuildTwoWayRep); }
 
-ReportSection<TTestResult> UnpairedAssumptions(const Workbook& wb) {
-  return [&wb](ResultText& out, const TTestResult& r) {
-    if (wb.Options.Extras.Assumptions)
-      WriteUnpairedAssumptions(out, GatherColumn(wb, r.X.Col), GatherColumn(wb, r.Y.Col));
-  };
-}
-
-ReportSection<OneWayResult> OneWayAssumptions(const Workbook& wb) {
-  return [&wb](ResultText& out, const OneWayResult& r) {
-    if (!wb.Options.Extras.Assumptions) return;
-    std::vector<int> cols;
-    for (const AnovaGroup& g : r.Groups) cols.push_back(g.Col);
-    // Levene's test compares independent groups; the levels of a repeated
-    // design are the same subjects, so only their normality is checked.
-    WriteGroupAssumptions(out, Columns(wb, cols), !r.Repeated);
-  };
-}
-
-ReportSection<RepResult> TwoWayRepAssumptions(const Workbook& wb) {
-  return [&wb](ResultText& out, const RepResult& r) {
-    if (!wb.Options.Extras.Assumptions) return;
-    std::vector<int> cols;
-    for (const RepCell& cell : r.Cells) cols.push_back(cell.Col);
-    WriteCellAssumptions(out, Columns(wb, cols));
-  };
-}
+ReportSection<TTestResult> PairedAssumptions(const Workbook& wb) { return PairedAssumptionTwins(wb).Text; }
+ReportSection<TTestResult> UnpairedAssumptions(const Workbook& wb) { return UnpairedAssumptionTwins(wb).Text; }
+ReportSection<OneWayResult> OneWayAssumptions(const Workbook& wb) { return OneWayAssumptionTwins(wb).Text; }
+ReportSection<RepResult> TwoWayRepAssumptions(const Workbook& wb) { return TwoWayRepAssumptionTwins(wb).Text; }
 
 }  // namespace dalvora

@@ -1,18 +1,39 @@
 // The 「[前提条件の検定]」 section that ends the t tests' and the analyses of
 // variance's reports when the user has asked for the assumptions to be checked.
 #pragma once
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "model/Json.h"
 #include "model/ResultText.h"
+#include "stats/AssumptionChecks.h"
 #include "stats/AnalysisInput.h"
 #include "stats/OneWayAnova.h"
 #include "stats/ReportRun.h"
+#include "stats/SectionTwins.h"
 #include "stats/TwoSampleTests.h"
 #include "stats/TwoWayAnova.h"
 
 namespace dalvora {
 
 class Workbook;
+
+// The numbers of one section, built once for the text and the JSON twin.
+struct NormalityCheck {
+  int Col = 0;  // 0: the differences x - y
+  ShapiroWilkResult Result;
+};
+struct AssumptionSection {
+  std::vector<NormalityCheck> Normality;
+  std::optional<LeveneResult> Levene;
+};
+AssumptionSection PairedAssumptionSection(const PairedColumns& xy);
+AssumptionSection GroupAssumptionSection(const std::vector<ColumnValues>& groups, bool levene);
+AssumptionSection CellAssumptionSection(const std::vector<ColumnValues>& cells);
+void WriteAssumptionSection(ResultText& out, const AssumptionSection& s);
+// "assumptions": "shapiro_wilk" (an array, one per line) and "levene".
+void WriteAssumptionSectionJson(Json& results, const AssumptionSection& s);
 
 // The sections from plain data, written whether or not the setting is on.
 // Paired: normality of the differences x - y.
@@ -28,6 +49,11 @@ void WriteCellAssumptions(ResultText& out, const std::vector<ColumnValues>& cell
 // wb.Options.Extras.Assumptions is on when the report is written, and then
 // reads the values the analysis used from the sheet (which an analysis
 // never changes) by the columns its result names.
+SectionTwins<TTestResult> PairedAssumptionTwins(const Workbook& wb);
+SectionTwins<TTestResult> UnpairedAssumptionTwins(const Workbook& wb);
+SectionTwins<OneWayResult> OneWayAssumptionTwins(const Workbook& wb);
+SectionTwins<RepResult> TwoWayRepAssumptionTwins(const Workbook& wb);
+// Their text alone.
 ReportSection<TTestResult> PairedAssumptions(const Workbook& wb);
 ReportSection<TTestResult> UnpairedAssumptions(const Workbook& wb);
 ReportSection<OneWayResult> OneWayAssumptions(const Workbook& wb);

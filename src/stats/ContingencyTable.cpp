@@ -108,14 +108,16 @@ void WriteChiSquare(ResultText& out, const ChiSquareResult& res) {
 }
 
 Outcome ChiSquareTest(Workbook& wb, Host& host) {
+  const SectionTwins<ChiSquareResult> effects = ChiSquareEffectTwins(wb);
   const int c1 = wb.CurrentCol, r1 = wb.CurrentRow, c2 = wb.SelEndCol, r2 = wb.SelEndRow;
   return RunReport<ChiSquareResult>(wb, host,
                                     {.Check = [&] { return CheckChiSquareTable(wb, c1, r1, c2, r2); },
                                      .Compute = [&] { return ComputeChiSquare(GatherTable(wb, c1, r1, c2, r2)); },
                                      .Write = WriteChiSquare,
                                      .Sections = {
-                                         ChiSquareEffects(wb),
-                                     }});
+                                         effects.Text,
+                                     },
+                                     .JsonSections = {effects.Json}});
 }
 
 }  // namespace dalvora

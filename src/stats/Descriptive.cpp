@@ -105,13 +105,15 @@ void WriteDescriptive(ResultText& out, const DescriptiveResult& d) {
 }
 
 Outcome DescriptiveStatistics(Workbook& wb, Host& host) {
+  const SectionTwins<DescriptiveResult> effects = DescriptiveEffectTwins(wb);
   const int c = wb.CurrentCol;
   return RunReport<DescriptiveResult>(wb, host, {.Check = [&] { return CheckDescriptive(wb, c); },
                                                  .Compute = [&] { return Describe(GatherColumn(wb, c)); },
                                                  .Write = WriteDescriptive,
                                                  .Sections = {
-                                                     DescriptiveEffects(wb),
-                                                 }});
+                                                     effects.Text,
+                                                 },
+                                                 .JsonSections = {effects.Json}});
 }
 
 }  // namespace dalvora

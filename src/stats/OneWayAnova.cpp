@@ -264,16 +264,18 @@ void WriteOneWay(ResultText& out, const OneWayResult& r) {
 }
 
 Outcome OneWayAnova(Workbook& wb, Host& host) {
+  const SectionTwins<OneWayResult> effects = OneWayEffectTwins(wb), checks = OneWayAssumptionTwins(wb);
   // Tukey's method beyond ten groups integrates the range distribution.
   return RunReport<OneWayResult>(wb, host,
                                  {.Options = [&] { return host.EditOneWay(wb.Options.OneWay); },
                                   .Compute = [&] { return ComputeOneWay(wb, wb.Options.OneWay); },
                                   .Write = WriteOneWay,
                                   .Sections = {
-                                      OneWayEffects(wb),
-                                      OneWayAssumptions(wb),
+                                      effects.Text,
+                                      checks.Text,
                                   },
-                                  .Wait = true});
+                                  .Wait = true,
+                                  .JsonSections = {effects.Json, checks.Json}});
 }
 
 }  // namespace dalvora

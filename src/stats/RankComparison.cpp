@@ -10,6 +10,7 @@
 #include "stats/AnalysisInput.h"
 #include "stats/ManyToOneT.h"
 #include "stats/RankTests.h"
+#include "stats/ReportJson.h"
 #include "stats/ReportRun.h"
 #include "stats/StudentizedRange.h"
 
@@ -141,7 +142,8 @@ Outcome SteelDwassTest(Workbook& wb, Host& host) {
                                               },
                                           .Compute = [&] { return ComputeSteelDwass(AsGroups(groups)); },
                                           .Write = WriteSteelDwass,
-                                          .Wait = true});
+                                          .Wait = true,
+                                          .JsonSections = {WriteSteelDwassJson}});
 }
 
 Outcome SteelTest(Workbook& wb, Host& host) {
@@ -175,7 +177,8 @@ Outcome SteelTest(Workbook& wb, Host& host) {
            },
        .Compute = [&] { return ComputeSteel(AsGroups(groups), index); },
        .Write = WriteSteel,
-       .Wait = true});
+       .Wait = true,
+       .JsonSections = {WriteSteelJson}});
 }
 
 }  // namespace dalvora

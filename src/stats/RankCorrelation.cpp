@@ -102,23 +102,27 @@ void WriteKendall(ResultText& out, const RankCorrelationResult& res) {
 }
 
 Outcome SpearmanCorrelation(Workbook& wb, Host& host) {
+  const SectionTwins<RankCorrelationResult> effects = SpearmanEffectTwins(wb);
   return RunReport<RankCorrelationResult>(wb, host,
                                           {.Check = [&] { return CheckRankCorrelation(wb); },
                                            .Compute = [&] { return ComputeSpearman(GatherPairs(wb)); },
                                            .Write = WriteSpearman,
                                            .Sections = {
-                                               SpearmanEffects(wb),
-                                           }});
+                                               effects.Text,
+                                           },
+                                           .JsonSections = {effects.Json}});
 }
 
 Outcome KendallCorrelation(Workbook& wb, Host& host) {
+  const SectionTwins<RankCorrelationResult> effects = KendallEffectTwins(wb);
   return RunReport<RankCorrelationResult>(wb, host,
                                           {.Check = [&] { return CheckRankCorrelation(wb); },
                                            .Compute = [&] { return ComputeKendall(GatherPairs(wb)); },
                                            .Write = WriteKendall,
                                            .Sections = {
-                                               KendallEffects(wb),
-                                           }});
+                                               effects.Text,
+                                           },
+                                           .JsonSections = {effects.Json}});
 }
 
 }  // namespace dalvora

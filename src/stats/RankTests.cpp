@@ -118,6 +118,7 @@ void WriteWilcoxon(ResultText& out, const WilcoxonResult& res) {
 }
 
 Outcome WilcoxonTest(Workbook& wb, Host& host) {
+  const SectionTwins<WilcoxonResult> effects = WilcoxonEffectTwins(wb);
   PairedColumns xy;
   std::vector<double> differences;
   return RunReport<WilcoxonResult>(wb, host,
@@ -134,8 +135,9 @@ Outcome WilcoxonTest(Workbook& wb, Host& host) {
                                     .Compute = [&] { return ComputeWilcoxon(xy, differences); },
                                     .Write = WriteWilcoxon,
                                     .Sections = {
-                                        WilcoxonEffects(wb),
-                                    }});
+                                        effects.Text,
+                                    },
+                                    .JsonSections = {effects.Json}});
 }
 
 // -------------------------------------------------------------- Mann-Whitney
@@ -183,6 +185,7 @@ void WriteMannWhitney(ResultText& out, const MannWhitneyResult& res) {
 }
 
 Outcome MannWhitneyTest(Workbook& wb, Host& host) {
+  const SectionTwins<MannWhitneyResult> effects = MannWhitneyEffectTwins(wb);
   ColumnValues x, y;
   return RunReport<MannWhitneyResult>(
       wb, host,
@@ -199,9 +202,10 @@ Outcome MannWhitneyTest(Workbook& wb, Host& host) {
        .Compute = [&] { return ComputeMannWhitney(x, y); },
        .Write = WriteMannWhitney,
        .Sections = {
-           MannWhitneyEffects(wb),
+           effects.Text,
        },
-       .Wait = true});
+       .Wait = true,
+       .JsonSections = {effects.Json}});
 }
 
 // ------------------------------------------------------------ Kruskal-Wallis
@@ -287,6 +291,7 @@ std::string CheckKruskalWallisGroups(const std::vector<ColumnValues>& groups) {
 }
 
 Outcome KruskalWallisTest(Workbook& wb, Host& host) {
+  const SectionTwins<KruskalWallisResult> effects = KruskalWallisEffectTwins(wb);
   std::vector<ColumnValues> groups;
   return RunReport<KruskalWallisResult>(wb, host,
                                         {.Check =
@@ -297,9 +302,10 @@ Outcome KruskalWallisTest(Workbook& wb, Host& host) {
                                          .Compute = [&] { return ComputeKruskalWallis(groups); },
                                          .Write = WriteKruskalWallis,
                                          .Sections = {
-                                             KruskalWallisEffects(wb),
+                                             effects.Text,
                                          },
-                                         .Wait = true});
+                                         .Wait = true,
+                                         .JsonSections = {effects.Json}});
 }
 
 // ------------------------------------------------------------------ Friedman
@@ -367,15 +373,17 @@ std::string CheckFriedmanTable(const Workbook& wb, int c1, int r1, int c2, int r
 }  // namespace
 
 Outcome FriedmanTest(Workbook& wb, Host& host) {
+  const SectionTwins<FriedmanResult> effects = FriedmanEffectTwins(wb);
   const int c1 = wb.CurrentCol, r1 = wb.CurrentRow, c2 = wb.SelEndCol, r2 = wb.SelEndRow;
   return RunReport<FriedmanResult>(wb, host,
                                    {.Check = [&] { return CheckFriedmanTable(wb, c1, r1, c2, r2); },
                                     .Compute = [&] { return ComputeFriedman(GatherTable(wb, c1, r1, c2, r2)); },
                                     .Write = WriteFriedman,
                                     .Sections = {
-                                        FriedmanEffects(wb),
+                                        effects.Text,
                                     },
-                                    .Wait = true});
+                                    .Wait = true,
+                                    .JsonSections = {effects.Json}});
 }
 
 }  // namespace dalvora

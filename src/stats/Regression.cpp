@@ -350,14 +350,16 @@ Outcome RegressionLine(Workbook& wb, Host& host) {
     return Outcome::Reported;
   }
   // In the histogram, group-graph and two-factor views the command ends after the save offer.
+  const SectionTwins<FitResult> effects = LineEffectTwins<FitResult>(wb);
   return RunReport<FitResult>(wb, host,
                               {.Options = [&] { return Reporting(wb); },
                                .Check = [&] { return CheckFitData(wb); },
                                .Compute = [&] { return ComputeLine(GatherPairs(wb)); },
                                .Write = WriteLine,
                                .Sections = {
-                                   LineEffects<FitResult>(wb),
-                               }});
+                                   effects.Text,
+                               },
+                               .JsonSections = {effects.Json}});
 }
 
 Outcome RegressionCurve(Workbook& wb, Host& host) {

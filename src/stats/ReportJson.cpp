@@ -7,10 +7,12 @@
 #include "model/Workbook.h"
 #include "stats/ContingencyTable.h"
 #include "stats/Descriptive.h"
+#include "stats/AdjustedComparison.h"
 #include "stats/MultipleComparison.h"
 #include "stats/OneWayAnova.h"
 #include "stats/OutlierTests.h"
 #include "stats/RandomTable.h"
+#include "stats/RankComparison.h"
 #include "stats/RankCorrelation.h"
 #include "stats/RankTests.h"
 #include "stats/TwoSampleTests.h"
@@ -89,6 +91,66 @@ void AddComparisons(Json& into, const std::vector<ComparisonSection>& sections) 
   for (const ComparisonSection& s : sections) into.Set(ComparisonKey(s), ComparisonPairsJson(s));
 }
 
+// The pairs of Holm's, Dunnett's, Games-Howell's and Steel's sections: the
+// pair, the statistic (t or z), its df where it has one, the raw and the
+// adjusted two-sided p and the mark.
+Json AdjustedPairsJson(const std::vector<AdjustedPair>& pairs) {
+  Json out = Json::Array();
+  for (const AdjustedPair& p : pairs) {
+    Json j = Json::Object();
+    j.Set("pair", Pair(p.First, p.Second));
+    j.Set("kind", PairKindKey(p.Kind));
+    SetNumber(j, "statistic", p.Statistic);
+    if (p.Df > 0) SetNumber(j, "df", p.Df);
+    SetNumber(j, "p_raw", p.RawP);
+    SetNumber(j, "p", p.P);
+    j.Set("mark", AdjustedMark(p.P));
+    out.Push(std::move(j));
+  }
+  return out;
+}
+
+void AddHolm(Json& into, const std::optional<HolmSection>& holm) {
+  if (holm) into.Set("holm", AdjustedPairsJson(holm->Pairs));
+}
+
+Json GamesHowellJson(const GamesHowellSection& s) {
+  Json j = Json::Object();
+  switch (s.Outcome) {
+    case GamesHowellOutcome::Compared: j.Set("outcome", "compared"); break;
+    case GamesHowellOutcome::WelchNotSignificant: j.Set("outcome", "welch_not_significant"); break;
+    case GamesHowellOutcome::ZeroVariance:
+      j.Set("outcome", "zero_variance");
+      j.Set("note", "分散が０の群があるため、Games-Howellの方法は計算できません。");
+      break;
+    case GamesHowellOutcome::RepeatedDesign:
+      j.Set("outcome", "repeated_design");
+      j.Set("note", "Games-Howellの方法は対応のないデータ（Factorial）でのみ計算します。");
+      break;
+  }
+  if (s.Outcome == GamesHowellOutcome::Compared || s.Outcome == GamesHowellOutcome::WelchNotSignificant) {
+    Json w = Json::Object();
+    SetNumber(w, "f", s.Welch.F);
+    w.Set("df1", s.Welch.Df1);
+    SetNumber(w, "df2", s.Welch.Df2);
+    SetNumber(w, "p", s.Welch.P);
+    j.Set("welch", std::move(w));
+  } else {
+    j.Set("welch", nullptr);
+  }
+  j.Set("pairs", AdjustedPairsJson(s.Pairs));
+  return j;
+}
+
+Json RankComparisonJson(const RankComparisonResult& r) {
+  Json j = Json::Object();
+  Json groups = Json::Array();
+  for (size_t g = 0; g < r.Cols.size(); ++g) groups.Push(Column(r.Cols[g], r.Labels[g]));
+  j.Set("groups", std::move(groups));
+  j.Set("pairs", AdjustedPairsJson(r.Pairs));
+  return j;
+}
+
 Json Power(const PowerResult& p) {
   Json j = Json::Object();
   j.Set("shown", p.Shown);
@@ -142,7 +204,7 @@ Json DataUsed(const Workbook& wb, const ReportRecord& r) {
       data.Set("range", Range(c1, r1, c2, r2));
       data.Set("columns", RangeColumns(wb, c1, r1, c2, r2));
       return data;
-    case 109: case 115:
+    case 109: case 115: case 134: case 135:
       for (int c = 1; c < ReportRecord::kColumns; ++c)
         if (r.GroupFlags[c]) cols.push_back(c);
       break;
@@ -166,13 +228,21 @@ Json Options(const ReportRecord& r) {
     if (s.Tukey == 1) list.Push("tukey");
     if (s.Scheffe == 1) list.Push("scheffe");
     if (s.Bonferroni == 1) list.Push("bonferroni");
+    if (s.Holm == 1) list.Push("holm");
     return list;
   };
   switch (r.Command) {
     case 109:
       o.Set("design", r.Options.OneWay.Factorial != 1 && r.Options.OneWay.Repeated == 1 ? "repeated" : "factorial");
-      o.Set("compare", compare(r.Options.OneWay.Compare));
+      {
+        Json list = compare(r.Options.OneWay.Compare);
+        if (r.Options.OneWay.Dunnett == 1) list.Push("dunnett");
+        if (r.Options.OneWay.GamesHowell == 1) list.Push("games-howell");
+        o.Set("compare", std::move(list));
+        if (r.Options.OneWay.Dunnett == 1 && r.Options.OneWay.Control > 0) o.Set("control", r.Options.OneWay.Control);
+      }
       break;
+    case 135: o.Set("control", r.Options.SteelControl); break;
     case 110: o.Set("compare", compare(r.Options.TwoWayNoRep)); break;
     case 111: o.Set("compare", compare(r.Options.TwoWayRep)); break;
     case 120: o.Set("curve", r.Options.Curve.Chosen()); break;
@@ -293,6 +363,14 @@ void WriteResultJson(Json& results, const OneWayResult& r) {
   results.Set("anova", std::move(a));
   Json c = Json::Object();
   AddComparisons(c, r.Comparisons);
+  AddHolm(c, r.Holm);
+  if (r.Dunnett) {
+    Json d = Json::Object();
+    d.Set("control", r.Dunnett->Control);
+    d.Set("pairs", AdjustedPairsJson(r.Dunnett->Pairs));
+    c.Set("dunnett", std::move(d));
+  }
+  if (r.GamesHowell) c.Set("games_howell", GamesHowellJson(*r.GamesHowell));
   results.Set("comparisons", std::move(c));
 }
 
@@ -307,6 +385,8 @@ void WriteResultJson(Json& results, const NoRepResult& r) {
   Json c = Json::Object(), rows = Json::Object(), cols = Json::Object();
   AddComparisons(rows, r.RowComparisons);
   AddComparisons(cols, r.ColumnComparisons);
+  AddHolm(rows, r.RowHolm);
+  AddHolm(cols, r.ColumnHolm);
   c.Set("rows", std::move(rows));
   c.Set("columns", std::move(cols));
   results.Set("comparisons", std::move(c));
@@ -341,6 +421,7 @@ void WriteResultJson(Json& results, const RepResult& r) {
   results.Set("anova", std::move(a));
   Json c = Json::Object();
   AddComparisons(c, r.Comparisons);
+  AddHolm(c, r.Holm);
   results.Set("comparisons", std::move(c));
 }
 
@@ -478,6 +559,20 @@ void WriteResultJson(Json& results, const RankCorrelationResult& r) {
   SetNumber(j, "z", r.Z);
   SetNumber(j, "p", r.P);
   results.Set("rank_correlation", std::move(j));
+}
+
+void WriteSteelDwassJson(Json& results, const RankComparisonResult& r) {
+  Json c = Json::Object();
+  c.Set("steel_dwass", RankComparisonJson(r));
+  results.Set("comparisons", std::move(c));
+}
+
+void WriteSteelJson(Json& results, const RankComparisonResult& r) {
+  Json steel = RankComparisonJson(r);
+  steel.Set("control", r.Control);
+  Json c = Json::Object();
+  c.Set("steel", std::move(steel));
+  results.Set("comparisons", std::move(c));
 }
 
 Json ReportDocument(const Workbook& wb) {

@@ -23,6 +23,7 @@ struct OutlierResult;
 struct RandomTables;
 struct RankCorrelationResult;
 struct ComparisonSection;
+struct RankComparisonResult;
 
 // Each sets its analysis's keys in `results` (an object), with all the
 // digits of the numbers the report prints. A new result type gets one more
@@ -42,6 +43,9 @@ void WriteResultJson(Json& results, const FriedmanResult& r);
 void WriteResultJson(Json& results, const OutlierResult& r);
 void WriteResultJson(Json& results, const RandomTables& r);
 void WriteResultJson(Json& results, const RankCorrelationResult& r);
+// Commands 134 and 135 share their result type: their plans name their own.
+void WriteSteelDwassJson(Json& results, const RankComparisonResult& r);
+void WriteSteelJson(Json& results, const RankComparisonResult& r);
 
 // Pieces the builders share, for sections written elsewhere.
 // A number, or null with "<key>_note" saying why when it is not finite.

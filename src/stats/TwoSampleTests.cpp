@@ -404,34 +404,40 @@ void WriteUnpairedT(ResultText& out, const TTestResult& r) {
 }
 
 Outcome EqualVarianceFTest(Workbook& wb, Host& host) {
+  const SectionTwins<FTestResult> effects = FTestEffectTwins(wb);
   return RunReport<FTestResult>(
       wb, host,
       {.Compute = [&] { return ComputeFTest(GatherColumn(wb, wb.XCol), GatherColumn(wb, wb.YCol)); },
        .Write = WriteFTest,
        .Sections = {
-           FTestEffects(wb),
-       }});
+           effects.Text,
+       },
+       .JsonSections = {effects.Json}});
 }
 
 Outcome PairedTTest(Workbook& wb, Host& host) {
+  const SectionTwins<TTestResult> effects = PairedTEffectTwins(wb), checks = PairedAssumptionTwins(wb);
   return RunReport<TTestResult>(wb, host,
                                 {.Compute = [&] { return ComputePairedT(GatherPairs(wb)); },
                                  .Write = WritePairedT,
                                  .Sections = {
-                                     PairedTEffects(wb),
-                                     PairedAssumptions(wb),
-                                 }});
+                                     effects.Text,
+                                     checks.Text,
+                                 },
+                                 .JsonSections = {effects.Json, checks.Json}});
 }
 
 Outcome UnpairedTTest(Workbook& wb, Host& host) {
+  const SectionTwins<TTestResult> effects = UnpairedTEffectTwins(wb), checks = UnpairedAssumptionTwins(wb);
   return RunReport<TTestResult>(
       wb, host,
       {.Compute = [&] { return ComputeUnpairedT(GatherColumn(wb, wb.XCol), GatherColumn(wb, wb.YCol)); },
        .Write = WriteUnpairedT,
        .Sections = {
-           UnpairedTEffects(wb),
-           UnpairedAssumptions(wb),
-       }});
+           effects.Text,
+           checks.Text,
+       },
+       .JsonSections = {effects.Json, checks.Json}});
 }
 
 }  // namespace dalvora

@@ -407,6 +407,7 @@ void WriteRep(ResultText& out, const RepResult& r) {
 }
 
 Outcome TwoWayAnovaNoRep(Workbook& wb, Host& host) {
+  const SectionTwins<NoRepResult> effects = NoRepEffectTwins(wb);
   // The range is checked before the dialog opens; Tukey's method beyond ten
   // means integrates the range distribution, under the wait cursor.
   return RunReport<NoRepResult>(wb, host,
@@ -415,22 +416,25 @@ Outcome TwoWayAnovaNoRep(Workbook& wb, Host& host) {
                                  .Compute = [&] { return ComputeNoRep(wb, wb.Options.TwoWayNoRep); },
                                  .Write = WriteNoRep,
                                  .Sections = {
-                                     NoRepEffects(wb),
+                                     effects.Text,
                                  },
-                                 .Wait = true});
+                                 .Wait = true,
+                                 .JsonSections = {effects.Json}});
 }
 
 Outcome TwoWayAnovaRep(Workbook& wb, Host& host) {
+  const SectionTwins<RepResult> effects = RepEffectTwins(wb), checks = TwoWayRepAssumptionTwins(wb);
   // The grid is checked after the dialog.
   return RunReport<RepResult>(wb, host,
                               {.Options = [&] { return host.EditTwoWayRep(wb.Options.TwoWayRep); },
                                .Compute = [&] { return ComputeRep(wb, wb.Options.TwoWayRep); },
                                .Write = WriteRep,
                                .Sections = {
-                                   RepEffects(wb),
-                                   TwoWayRepAssumptions(wb),
+                                   effects.Text,
+                                   checks.Text,
                                },
-                               .Wait = true});
+                               .Wait = true,
+                               .JsonSections = {effects.Json, checks.Json}});
 }
 
 }  // namespace dalvora

@@ -61,6 +61,57 @@ std::vector<JsonCase> Cases() {
   for (int curve = 1; curve <= 6; ++curve)
     cases.push_back({"120 curve " + std::to_string(curve), "plantgrowth.dlv",
                      {"--command", "120", "--curve", std::to_string(curve)}});
+  // The adjusted comparisons, the rank comparisons and Steel's control.
+  for (const char* method : {"holm", "dunnett", "games-howell"}) {
+    const std::string m = method;
+    cases.push_back({"109 factorial " + m, "plantgrowth.dlv", {"--command", "109", "--compare", m}});
+    cases.push_back({"109 repeated " + m, "plantgrowth.dlv", {"--command", "109", "--design", "repeated", "--compare", m}});
+  }
+  cases.push_back({"109 dunnett with a control", "plantgrowth.dlv", {"--command", "109", "--compare", "dunnett", "--control", "3"}});
+  cases.push_back({"109 games-howell not significant", "inline:n,a,b,c\n1,1,2,3\n2,2,3,1\n3,3,1,2\n4,4,4,5\n",
+                   {"--command", "109", "--groups", "1,2,3", "--compare", "games-howell"}});
+  cases.push_back({"110 holm", "plantgrowth.dlv", {"--command", "110", "--select", "1,1,3,10", "--compare", "holm"}});
+  cases.push_back({"111 holm", "toothgrowth.dlv", {"--command", "111", "--compare", "holm"}});
+  cases.push_back({"134", "plantgrowth.dlv", {"--command", "134"}});
+  cases.push_back({"135", "plantgrowth.dlv", {"--command", "135"}});
+  cases.push_back({"135 control", "plantgrowth.dlv", {"--command", "135", "--control", "2"}});
+  // Every analysis with both report sections; a table with a zero cell, ties
+  // that rule the exact p out, and too few values for the normality test.
+  const std::vector<JsonCase> extras = {
+      {"101", "plantgrowth.dlv", {"--command", "101", "--cell", "2,1"}},
+      {"102", "sleep.dlv", {"--command", "102"}},
+      {"106", "sleep.dlv", {"--command", "106"}},
+      {"107", "sleep.dlv", {"--command", "107"}},
+      {"108 Student", "sleep.dlv", {"--command", "108"}},
+      {"108 Welch", "inline:n,x,y\n1,10.1,4\n2,10.3,19\n3,9.9,8\n4,10.0,25\n5,10.2,1\n6,10.1,16\n7,,30\n", {"--command", "108"}},
+      {"109 factorial", "plantgrowth.dlv", {"--command", "109", "--compare", "tukey"}},
+      {"109 repeated", "plantgrowth.dlv", {"--command", "109", "--design", "repeated"}},
+      {"110", "plantgrowth.dlv", {"--command", "110", "--select", "1,1,3,10"}},
+      {"111", "toothgrowth.dlv", {"--command", "111"}},
+      {"112 2 x 2", "twins.dlv", {"--command", "112", "--select", "1,1,2,2"}},
+      {"112 zero cell", "inline:n,a,b\n1,0,5\n2,7,3\n", {"--command", "112", "--select", "1,1,2,2"}},
+      {"112 3 x 3", "inline:n,a,b,c\n1,9,2,3\n2,1,8,2\n3,3,1,9\n", {"--command", "112", "--select", "1,1,3,3"}},
+      {"108 too few for the normality test", "inline:n,x,y\n1,1,4\n2,2,6\n3,,9\n4,,12\n", {"--command", "108"}},
+      {"113", "sleep.dlv", {"--command", "113"}},
+      {"114", "sleep.dlv", {"--command", "114"}},
+      {"114 no ties", "inline:n,x,y\n1,1.5,2.25\n2,3.5,0.75\n3,4.25,5.5\n4,6.75,8.5\n", {"--command", "114"}},
+      {"115", "plantgrowth.dlv", {"--command", "115", "--groups", "1,2,3"}},
+      {"116", "plantgrowth.dlv", {"--command", "116", "--select", "1,1,3,10"}},
+      {"117", "plantgrowth.dlv", {"--command", "117", "--cell", "1,1"}},
+      {"118", "plantgrowth.dlv", {"--command", "118", "--cell", "3,1"}},
+      {"119", "plantgrowth.dlv", {"--command", "119", "--random", "4,3", "--seed", "7"}},
+      {"120 line", "plantgrowth.dlv", {"--command", "120", "--curve", "1"}},
+      {"121", "sleep.dlv", {"--command", "121"}},
+      {"122", "sleep.dlv", {"--command", "122"}},
+      {"121 few pairs", "inline:n,x,y\n1,1,2\n2,2,1\n3,3,4\n", {"--command", "121"}},
+      {"134", "plantgrowth.dlv", {"--command", "134"}},
+      {"135", "plantgrowth.dlv", {"--command", "135", "--control", "3"}},
+  };
+  for (JsonCase c : extras) {
+    c.Name += " with both sections";
+    c.Args.insert(c.Args.end(), {"--effect-sizes", "--assumptions"});
+    cases.push_back(c);
+  }
   return cases;
 }
 
@@ -96,6 +147,15 @@ void ReplaceAll(std::string& text, const std::string& what) {
 // Texts of the reports that hold digits but no result, taken out before the
 // numbers are read:
 const char* const kFixedLiterals[] = {
+    "95%信頼区間",  // the level of every interval of the effect-size section
+    "95% CI",        // and of the lines to paste
+    "^2",            // the squares of the names: η^2, ω^2, χ^2, R^2, ε^2
+    "0.5を加えて",   // the half added to every cell of a table with a zero cell
+    "50対以上",      // the sizes beyond which no exact p is computed
+    "50個以上",
+    "10組以上",
+    "50組以上",
+    "p < .001",     // the bound below which the line to paste prints no p
     "p<0.0001",   // the bound below which p is not printed
     "power>0.8",  // the power the sample-size line aims at
     "power<0.8",
@@ -119,9 +179,11 @@ std::vector<std::string> UnmatchedNumbers(const Json& doc) {
   Numbers(*doc.Find("results"), numbers);
   Numbers(*doc.Find("data"), numbers);
   std::vector<std::string> unmatched;
-  static const std::regex number("[0-9]+(\\.[0-9]+)?");
+  // The lines to paste print bounded values and p without the leading zero (".079").
+  static const std::regex number("\\.?[0-9]+(\\.[0-9]+)?");
   for (auto it = std::sregex_iterator(report.begin(), report.end(), number); it != std::sregex_iterator(); ++it) {
-    const std::string printed = it->str();
+    std::string printed = it->str();
+    if (printed[0] == '.') printed = "0" + printed;
     const size_t dot = printed.find('.');
     const int decimals = dot == std::string::npos ? 0 : static_cast<int>(printed.size() - dot - 1);
     bool found = false;

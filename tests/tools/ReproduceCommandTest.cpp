@@ -86,6 +86,46 @@ std::vector<Case> Cases() {
                        h.Curve = [=](CurveSettings& s) { return s.Choose(curve), true; };
                      }});
   cases.push_back({"108 Welch", nullptr, 108});
+  // The adjusted comparisons, each design, and the controls.
+  for (int m = 0; m < 3; ++m) {
+    const auto tick = [m](OneWaySettings& s) { (m == 0 ? s.Compare.Holm : m == 1 ? s.Dunnett : s.GamesHowell) = 1; };
+    cases.push_back({"109 factorial adjusted " + std::to_string(m), "plantgrowth.dlv", 109, [=](Workbook&, ScriptedHost& h) {
+                       h.OneWay = [=](OneWaySettings& s) { return s.Factorial = 1, s.Repeated = 0, tick(s), true; };
+                     }});
+    cases.push_back({"109 repeated adjusted " + std::to_string(m), "plantgrowth.dlv", 109, [=](Workbook&, ScriptedHost& h) {
+                       h.OneWay = [=](OneWaySettings& s) { return s.Factorial = 0, s.Repeated = 1, tick(s), true; };
+                     }});
+  }
+  cases.push_back({"109 dunnett against the third", "plantgrowth.dlv", 109, [](Workbook&, ScriptedHost& h) {
+                     h.OneWay = [](OneWaySettings& s) { return s.Dunnett = 1, s.Control = 3, true; };
+                   }});
+  CompareSettings holm;
+  holm.Holm = 1;
+  cases.push_back({"110 holm", "plantgrowth.dlv", 110, [=](Workbook& wb, ScriptedHost& h) {
+                     Select(wb, 1, 1, 3, 10);
+                     h.TwoWayNoRep = [=](CompareSettings& s) { return s = holm, true; };
+                   }});
+  cases.push_back({"111 holm", "toothgrowth.dlv", 111, [=](Workbook&, ScriptedHost& h) {
+                     h.TwoWayRep = [=](CompareSettings& s) { return s = holm, true; };
+                   }});
+  cases.push_back({"134", "plantgrowth.dlv", 134});
+  cases.push_back({"135 first", "plantgrowth.dlv", 135, [](Workbook&, ScriptedHost& h) {
+                     h.Control = [](int&) { return true; };
+                   }});
+  cases.push_back({"135 control", "plantgrowth.dlv", 135, [](Workbook&, ScriptedHost& h) {
+                     h.Control = [](int& column) { return column = 2, true; };
+                   }});
+  // Every case again with both report sections on.
+  const size_t plain = cases.size();
+  for (size_t i = 0; i < plain; ++i) {
+    Case c = cases[i];
+    c.Name += " with both sections";
+    c.Set = [set = cases[i].Set](Workbook& wb, ScriptedHost& h) {
+      wb.Options.Extras = ReportExtras{true, true};
+      if (set) set(wb, h);
+    };
+    cases.push_back(c);
+  }
   return cases;
 }
 
@@ -149,6 +189,31 @@ TEST_F(ReproduceCommand, TheLineNamesTheOptionsTheAnalysisUsed) {
   ASSERT_TRUE(WriteDataFile(*wb, host, name));
   EXPECT_EQ("dalvora-batch --command 121 --x 3 --y 1 --effect-sizes --assumptions " + ShellQuoted(name),
             ReproduceCommandLine(*wb));
+
+  wb->Options.Extras = ReportExtras{};
+  host.OneWay = [](OneWaySettings& s) {
+    s = OneWaySettings{};
+    s.Compare.Holm = 1, s.Dunnett = 1, s.GamesHowell = 1, s.Control = 2;
+    return true;
+  };
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(109, *wb, host));
+  ASSERT_TRUE(WriteDataFile(*wb, host, name));
+  EXPECT_EQ("dalvora-batch --command 109 --groups 1,2,3 --design factorial --compare holm,dunnett,games-howell "
+            "--control 2 " + ShellQuoted(name),
+            ReproduceCommandLine(*wb));
+
+  // A control no longer flagged stands for the first group, and is left out.
+  host.OneWay = [](OneWaySettings& s) { return s.Control = 9, true; };
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(109, *wb, host));
+  ASSERT_TRUE(WriteDataFile(*wb, host, name));
+  EXPECT_EQ("dalvora-batch --command 109 --groups 1,2,3 --design factorial --compare holm,dunnett,games-howell " +
+                ShellQuoted(name),
+            ReproduceCommandLine(*wb));
+
+  host.Control = [](int& column) { return column = 3, true; };
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(135, *wb, host));
+  ASSERT_TRUE(WriteDataFile(*wb, host, name));
+  EXPECT_EQ("dalvora-batch --command 135 --groups 1,2,3 --control 3 " + ShellQuoted(name), ReproduceCommandLine(*wb));
 }
 
 TEST_F(ReproduceCommand, NoReportOfThisRunGivesNoCommand) {
