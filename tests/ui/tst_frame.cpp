@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "MenuClicks.h"
 #include "UiTestSupport.h"
 #include "model/CommandTable.h"
 #include "model/Cp932.h"
@@ -21,26 +22,6 @@
 
 using namespace dalvora;
 using namespace dalvora::uitest;
-
-namespace {
-
-QMenu* MenuOf(SDIDecFrame& frame, int id) {
-  for (QAction* top : frame.menuBar()->actions())
-    if (top->menu() && top->menu()->actions().contains(frame.Action(id))) return top->menu();
-  return nullptr;
-}
-
-// Opens the menu that holds the command and clicks the item with the mouse.
-void ClickMenuItem(SDIDecFrame& frame, int id) {
-  QMenu* menu = MenuOf(frame, id);
-  QVERIFY(menu);
-  menu->popup(frame.mapToGlobal(QPoint(10, 10)));
-  QVERIFY(QTest::qWaitForWindowExposed(menu));
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(frame.Action(id)).center());
-  QTRY_VERIFY(!menu->isVisible());
-}
-
-}  // namespace
 
 class FrameTest : public QObject {
   Q_OBJECT
@@ -201,7 +182,7 @@ class FrameTest : public QObject {
     wb().SetCurrentCell(1, 1);
     QApplication::clipboard()->setText("1\t2\n3\t4");
     modal_->Answers = {QMessageBox::Cancel};
-    ClickMenuItem(*frame_, cmd::Paste);
+    QVERIFY(ClickMenuItem(*frame_, cmd::Paste));
     QCOMPARE(modal_->Boxes.size(), size_t(1));
     QCOMPARE(modal_->Boxes[0].Text, QStringLiteral("貼り付ける領域にデータがあります。上書きしてよろしいですか。"));
     QCOMPARE(modal_->Boxes[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
@@ -209,7 +190,7 @@ class FrameTest : public QObject {
     QCOMPARE(Cell(1, 2), QStringLiteral("9"));
     QCOMPARE(QPoint(wb().SelEndCol, wb().SelEndRow), QPoint(1, 1));
     modal_->Answers = {QMessageBox::Ok};
-    ClickMenuItem(*frame_, cmd::Paste);
+    QVERIFY(ClickMenuItem(*frame_, cmd::Paste));
     QCOMPARE(Cell(1, 2), QStringLiteral("3"));
     QCOMPARE(Cell(2, 2), QStringLiteral("4"));
     QCOMPARE(QPoint(wb().SelEndCol, wb().SelEndRow), QPoint(2, 2));
@@ -219,7 +200,7 @@ class FrameTest : public QObject {
     const std::string report = Sj("<<< 基本統計量 >>>\r\n-----\r\n項目\t値\r\n-----\r\nn\t3\r\n-----\r\n");
     wb().Results.Append(report.c_str());
     frame_->Back()->ShowView(kResultView);
-    ClickMenuItem(*frame_, cmd::Copy);
+    QVERIFY(ClickMenuItem(*frame_, cmd::Copy));
     const QMimeData* data = QApplication::clipboard()->mimeData();
     QCOMPARE(data->text(), QString::fromStdString(Cp932ToUtf8(report)));
     const QString html = data->html();
@@ -236,9 +217,9 @@ class FrameTest : public QObject {
 
   void copy_in_a_graph_view_places_the_figure_as_the_bitmap() {
     for (int r = 1; r <= 12; ++r) wb().Columns[1].SetText(r, std::to_string(r % 5 + 1).c_str());
-    ClickMenuItem(*frame_, cmd::Histogram);
+    QVERIFY(ClickMenuItem(*frame_, cmd::Histogram));
     QCOMPARE(wb().ViewMode, int(kHistogramView));
-    ClickMenuItem(*frame_, cmd::Copy);
+    QVERIFY(ClickMenuItem(*frame_, cmd::Copy));
     const QImage image = QApplication::clipboard()->image();
     QCOMPARE(image.size(), QSize(605, 454));  // the figure's 160 x 120 mm at 96 dpi
     QVERIFY(CountDark(image, image.rect()) > 50);  // bars and axes, not a blank page
@@ -247,7 +228,7 @@ class FrameTest : public QObject {
 
   void menu_runs_descriptive_statistics_into_the_result_view() {
     for (int r = 1; r <= 3; ++r) wb().Columns[1].SetText(r, std::to_string(r).c_str());
-    ClickMenuItem(*frame_, cmd::Descriptive);
+    QVERIFY(ClickMenuItem(*frame_, cmd::Descriptive));
     QCOMPARE(wb().ViewMode, int(kResultView));
     QVERIFY(QString::fromStdString(Cp932ToUtf8(wb().Results.Text())).startsWith("<<< 基本統計量 >>>"));
     QVERIFY(wb().Modified);
@@ -263,7 +244,7 @@ class FrameTest : public QObject {
       modal_->Answers.assign(8, QMessageBox::Discard);  // 保存しない: never save the old results
       frame_->Back()->ShowView(kSheetView);
       wb().SetCurrentCell(1, 1);
-      ClickMenuItem(*frame_, id);
+      QVERIFY(ClickMenuItem(*frame_, id));
       QVERIFY2(wb().ViewMode >= kSheetView && wb().ViewMode <= kTwoFactorView, qPrintable(QString::number(id)));
       QTest::qWait(5);
     }
@@ -275,7 +256,7 @@ class FrameTest : public QObject {
     QTest::keyClick(frame_->Back(), Qt::Key_F1, Qt::ShiftModifier);
     QVERIFY(frame_->ContextHelpMode());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WhatsThisCursor);
-    ClickMenuItem(*frame_, cmd::Descriptive);
+    QVERIFY(ClickMenuItem(*frame_, cmd::Descriptive));
     QVERIFY(!frame_->ContextHelpMode());
     QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/101.html"));
     QVERIFY(wb().Results.IsEmpty());
@@ -289,7 +270,7 @@ class FrameTest : public QObject {
     QTest::keyClick(frame_->Back(), Qt::Key_Escape);
     QVERIFY(!frame_->ContextHelpMode());
     QVERIFY(!QApplication::overrideCursor());
-    ClickMenuItem(*frame_, cmd::Descriptive);
+    QVERIFY(ClickMenuItem(*frame_, cmd::Descriptive));
     QVERIFY(!wb().Results.IsEmpty());
   }
 
@@ -309,7 +290,7 @@ class FrameTest : public QObject {
   void f1_and_the_help_menu_show_contents_and_help_on_help() {
     QTest::keyClick(frame_->Back(), Qt::Key_F1);
     QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/index.html"));
-    ClickMenuItem(*frame_, cmd::HelpOnHelp);
+    QVERIFY(ClickMenuItem(*frame_, cmd::HelpOnHelp));
     QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/howto.html"));
     for (int context : {200, 210, 220, 230, 240, 250, 260})
       QVERIFY2(HelpPage(context) != ":/help/index.html", qPrintable(QString::number(context)));
@@ -340,12 +321,12 @@ class FrameTest : public QObject {
 
   void setting_x_and_y_shows_in_the_strip_at_once() {
     wb().SetCurrentCell(4, 2);
-    ClickMenuItem(*frame_, cmd::SetX);
+    QVERIFY(ClickMenuItem(*frame_, cmd::SetX));
     wb().SetCurrentCell(6, 2);
-    ClickMenuItem(*frame_, cmd::SetY);
+    QVERIFY(ClickMenuItem(*frame_, cmd::SetY));
     QCOMPARE(frame_->Back()->StatusText(), QStringLiteral("Ｘ：第4列　Ｙ：第6列  Deleteでセルのデータを消去します。"));
     wb().SetCurrentCell(0, 2);
-    ClickMenuItem(*frame_, cmd::SetX);
+    QVERIFY(ClickMenuItem(*frame_, cmd::SetX));
     QCOMPARE(modal_->Texts(), QStringList({"ラベルの列はＸに設定できません。"}));
     QCOMPARE(wb().XCol, 4);
   }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "MenuClicks.h"
 #include "UiTestSupport.h"
 #include "io/DataFile.h"
 #include "model/CommandTable.h"
@@ -16,29 +17,6 @@
 
 using namespace dalvora;
 using namespace dalvora::uitest;
-
-namespace {
-
-QMenu* MenuOf(SDIDecFrame& frame, int id) {
-  for (QAction* top : frame.menuBar()->actions())
-    if (top->menu() && top->menu()->actions().contains(frame.Action(id))) return top->menu();
-  return nullptr;
-}
-
-// Opens the menu that holds the command (its rules are asked as it opens)
-// and clicks the item with the mouse; false when the item was disabled.
-bool ClickMenuItem(SDIDecFrame& frame, int id) {
-  QMenu* menu = MenuOf(frame, id);
-  if (!menu) return false;
-  menu->popup(frame.mapToGlobal(QPoint(10, 10)));
-  if (!QTest::qWaitForWindowExposed(menu)) return false;
-  const bool enabled = frame.Action(id)->isEnabled();
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(frame.Action(id)).center());
-  if (menu->isVisible()) menu->close();
-  return enabled;
-}
-
-}  // namespace
 
 class ReproduceCommandTest : public QObject {
   Q_OBJECT

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "MenuClicks.h"
 #include "UiTestSupport.h"
 #include "model/CommandTable.h"
 #include "model/Cp932.h"
@@ -20,21 +21,6 @@ using namespace dalvora::uitest;
 namespace {
 
 constexpr const char* kOld = "<<< 前の結果 >>>\r\n";
-
-QMenu* MenuOf(SDIDecFrame& frame, int id) {
-  for (QAction* top : frame.menuBar()->actions())
-    if (top->menu() && top->menu()->actions().contains(frame.Action(id))) return top->menu();
-  return nullptr;
-}
-
-void ClickMenuItem(SDIDecFrame& frame, int id) {
-  QMenu* menu = MenuOf(frame, id);
-  QVERIFY(menu);
-  menu->popup(frame.mapToGlobal(QPoint(10, 10)));
-  QVERIFY(QTest::qWaitForWindowExposed(menu));
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(frame.Action(id)).center());
-  QTRY_VERIFY(!menu->isVisible());
-}
 
 }  // namespace
 
@@ -79,7 +65,7 @@ class SaveFirstQuestionTest : public QObject {
     QImage picture;
     modal_->BeforeAnswer = [&](QMessageBox& box) { picture = box.grab().toImage(); };
     modal_->Answers = {QMessageBox::Cancel};
-    ClickMenuItem(*frame_, cmd::Descriptive);
+    QVERIFY(ClickMenuItem(*frame_, cmd::Descriptive));
     QTRY_COMPARE(modal_->Boxes.size(), size_t(1));
     const SeenBox& box = modal_->Boxes[0];
     QCOMPARE(box.Title, QStringLiteral("Dalvora"));
@@ -110,7 +96,7 @@ class SaveFirstQuestionTest : public QObject {
     const QString path = file.isEmpty() ? QString() : QDir(dir_.path()).filePath(QTest::currentDataTag() + file);
     modal_->Answers = {QMessageBox::StandardButton(answer)};
     if (save) modal_->Files = {path};
-    ClickMenuItem(*frame_, cmd::Descriptive);
+    QVERIFY(ClickMenuItem(*frame_, cmd::Descriptive));
     QTRY_COMPARE(modal_->Boxes.size(), size_t(1));
     QTRY_COMPARE(modal_->FileDialogsSeen, save ? 1 : 0);
     if (reported) {
@@ -132,7 +118,7 @@ class SaveFirstQuestionTest : public QObject {
 
   void cancelling_the_option_dialog_keeps_the_results() {
     modal_->Answers = {QMessageBox::Discard};
-    ClickMenuItem(*frame_, cmd::OneWayAnova);
+    QVERIFY(ClickMenuItem(*frame_, cmd::OneWayAnova));
     QTRY_COMPARE(modal_->OtherDialogs.size(), qsizetype(1));  // the option dialog, refused
     QTest::qWait(50);
     QCOMPARE(Results(), QString::fromUtf8(kOld));
@@ -143,7 +129,7 @@ class SaveFirstQuestionTest : public QObject {
   void ctrl_z_brings_back_the_results_a_refused_analysis_cleared() {
     wb().SetCurrentCell(0, 1);  // the label column: refused once the results are cleared
     modal_->Answers = {QMessageBox::Discard};
-    ClickMenuItem(*frame_, cmd::Descriptive);
+    QVERIFY(ClickMenuItem(*frame_, cmd::Descriptive));
     QTRY_COMPARE(modal_->Boxes.size(), size_t(2));
     QCOMPARE(modal_->Boxes[1].Text, QStringLiteral("計算したい列を選択してください。"));
     QVERIFY(wb().Results.IsEmpty());
