@@ -19,6 +19,7 @@
 #include "graphs/layout/GraphCommands.h"
 #include "graphs/layout/GroupGraphLayout.h"
 #include "io/DataFile.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "model/Workbook.h"
 
@@ -102,7 +103,8 @@ inline bool FuzzFigure(std::string_view bytes) {
   std::string reason;
   if (!ParseDataFile(bytes, *wb, reason)) return true;
   const unsigned control = static_cast<unsigned>(wb->ColWidths[0]);
-  static constexpr int kCommands[] = {103, 127, 128, 126, 129};
+  static constexpr int kCommands[] = {cmd::Scatter, cmd::Histogram, cmd::GroupGraphTwo, cmd::GroupGraphOneFactor,
+                                      cmd::GroupGraphTwoFactor};
   const int command = kCommands[control % 5];
   const auto format = static_cast<FigureFormat>((control / 5) % 3);
   const int curve = static_cast<int>((control / 15) % 8);
@@ -113,14 +115,14 @@ inline bool FuzzFigure(std::string_view bytes) {
   QuietHost host;
   wb->ViewMode = kSheetView;
   switch (command) {
-    case 103: ScatterCommand(*wb, host); break;
-    case 127: HistogramCommand(*wb, host); break;
-    case 128: GroupGraphCommand(*wb, host, kTwoGroups); break;
-    case 126: GroupGraphCommand(*wb, host, kOneFactor); break;
+    case cmd::Scatter: ScatterCommand(*wb, host); break;
+    case cmd::Histogram: HistogramCommand(*wb, host); break;
+    case cmd::GroupGraphTwo: GroupGraphCommand(*wb, host, kTwoGroups); break;
+    case cmd::GroupGraphOneFactor: GroupGraphCommand(*wb, host, kOneFactor); break;
     default: GroupGraphCommand(*wb, host, kTwoFactors); break;
   }
   if (wb->ViewMode == kSheetView) return host.Messages == 1;  // refused, and said so
-  if (command == 103) wb->Graphs.SetCurveType(curve);
+  if (command == cmd::Scatter) wb->Graphs.SetCurveType(curve);
 
   FigureSettings settings;
   // 20 to 400 mm a side (the PNG at 50 to 72 dpi keeps each run quick), 4 to 36 pt.

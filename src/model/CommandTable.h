@@ -76,6 +76,10 @@ std::span<const DesktopKeyInfo> DesktopKeys();
 // something, and the menu shows whether it is on.
 bool IsCheckCommand(int id);
 
+// The commands that draw a graph, and so can be saved as a figure: the
+// scatter plot, the histogram and the three group graphs.
+bool IsGraphCommand(int id);
+
 // Unknown ids are never enabled.
 bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText, bool canUndo = false,
                       bool canRedo = false, bool holdsReportOfThisRun = false);

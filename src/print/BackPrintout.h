@@ -74,7 +74,7 @@ class BackPrintout {
 // choices until the window goes.
 QPrinter& KeptPrinter(PrintedView& back);
 
-// Command 131: the print dialog, then the pages of the view shown. False
+// cmd::Print: the print dialog, then the pages of the view shown. False
 // when nothing was printed.
 bool PrintCurrentView(QWidget* parent, PrintedView& back);
 

@@ -3,6 +3,7 @@
 #include "graphs/layout/FigurePlan.h"
 #include "graphs/layout/GraphDescription.h"
 #include "graphs/layout/GroupGraphLayout.h"
+#include "model/CommandTable.h"
 #include "model/Workbook.h"
 #include "ui/BackWindow.h"
 
@@ -16,7 +17,9 @@ int GraphAccessible::Command() const {
   auto* back = qobject_cast<BackWindow*>(widget()->parentWidget());
   if (!back) return 0;
   const int kind = back->Book().Graphs.GroupGraphKind;
-  return kind == kTwoGroups ? 128 : kind == kOneFactor ? 126 : 129;
+  return kind == kTwoGroups   ? cmd::GroupGraphTwo
+         : kind == kOneFactor ? cmd::GroupGraphOneFactor
+                              : cmd::GroupGraphTwoFactor;
 }
 
 QString GraphAccessible::text(QAccessible::Text type) const {

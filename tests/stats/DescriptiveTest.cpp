@@ -3,6 +3,7 @@
 #include "ReportMatch.h"
 #include "ScriptedHost.h"
 #include "Sheet.h"
+#include "model/CommandTable.h"
 #include "stats/Analyses.h"
 #include "model/Cp932.h"
 #include "stats/Descriptive.h"
@@ -57,7 +58,7 @@ TEST(Descriptive, ReportForALabelledColumnWithGaps) {
 TEST(Descriptive, UnlabelledColumnOfEqualValuesPrintsZeroDeviations) {
   auto wb = test::Sheet({{"", "0.1", "0.1", "0.1", "0.1", "0.1", "0.1", "0.1"}});
   ScriptedHost host;
-  ASSERT_EQ(RunAnalysis(101, *wb, host), Outcome::Reported);
+  ASSERT_EQ(RunAnalysis(cmd::Descriptive, *wb, host), Outcome::Reported);
   const std::string text = wb->Results.Text();
   EXPECT_NE(text.find(Sj("第1列：\r\n\r\n")), std::string::npos);
   EXPECT_NE(text.find("0.000000\t0.000000\t0.000000\r\n"), std::string::npos);

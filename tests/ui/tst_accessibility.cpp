@@ -288,7 +288,7 @@ void AccessibilityTest::graph_views_say_their_kind_and_numbers() {
   QCOMPARE(scatter->role(), QAccessible::Chart);
   QCOMPARE(scatter->text(QAccessible::Name), QStringLiteral("Ｘ、Ｙの散布図"));
   const QString said = scatter->text(QAccessible::Description);
-  const FigurePlan plan = PlanFigure(wb(), 103, FigureSettings{});
+  const FigurePlan plan = PlanFigure(wb(), cmd::Scatter, FigureSettings{});
   QCOMPARE(plan.Box.size(), size_t{2});
   QVERIFY2(said.startsWith(QStringLiteral("X：第1列 量、Y：第2列 収量、5点。")), qPrintable(said));
   QVERIFY2(said.contains(Utf8(plan.Box[0])) && said.contains(Utf8(plan.Box[1])), qPrintable(said));
@@ -311,7 +311,7 @@ void AccessibilityTest::graph_views_say_their_kind_and_numbers() {
   frame_->Dispatch(cmd::GroupGraphTwo);
   QCOMPARE(wb().ViewMode, kGroupGraphView);
   QAccessibleInterface* groups = Of(back()->GroupGraph());
-  const FigurePlan means = PlanFigure(wb(), 128, FigureSettings{});
+  const FigurePlan means = PlanFigure(wb(), cmd::GroupGraphTwo, FigureSettings{});
   const FigureMean& y = means.Series.at(0).Means.at(1);
   QCOMPARE(groups->text(QAccessible::Name), QStringLiteral("群間変動のｸﾞﾗﾌ（２群間）"));
   QCOMPARE(groups->text(QAccessible::Description),

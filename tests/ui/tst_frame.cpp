@@ -87,7 +87,7 @@ class FrameTest : public QObject {
     QCOMPARE(frame_->Action(cmd::SetX)->statusTip(), QString());
     QStringList tools;
     for (QAction* a : frame_->Tools()->actions())
-      tools << (a->isSeparator() ? QStringLiteral("-") : QString::number(frame_->Action(cmd::New) == a ? 24331 : 0));
+      tools << (a->isSeparator() ? QStringLiteral("-") : QString::number(frame_->Action(cmd::New) == a ? cmd::New : 0));
     QCOMPARE(frame_->Tools()->actions().size(), 12);
     QVERIFY(frame_->Tools()->actions()[3]->isSeparator());
     QVERIFY(frame_->Tools()->actions()[7]->isSeparator());
@@ -123,18 +123,18 @@ class FrameTest : public QObject {
     // Written out apart from the command table, so that a slip there shows.
     auto expected = [&](int id) {
       switch (id) {
-        case 24322: case 105: case 123: return view == kSheetView;
-        case 24324: return view == kSheetView && clipboardText;
-        case 24323: return view != kTwoFactorView;
-        case 125: return view != kTwoFactorView;
-        case 103: return view != kScatterView;
-        case 127: return view != kHistogramView;
-        case 128: case 126: case 129: return view != kGroupGraphView;
-        case 104: return view != kSheetView;
-        case 130: return view != kResultView;
-        case 24325: case 24326: return false;  // nothing done yet
-        case 139: return false;                 // no report written yet
-        case 133: return view == kHistogramView || view == kScatterView || view == kGroupGraphView;
+        case cmd::Cut: case cmd::SetX: case cmd::SetY: return view == kSheetView;
+        case cmd::Paste: return view == kSheetView && clipboardText;
+        case cmd::Copy: return view != kTwoFactorView;
+        case cmd::TwoFactorSetting: return view != kTwoFactorView;
+        case cmd::Scatter: return view != kScatterView;
+        case cmd::Histogram: return view != kHistogramView;
+        case cmd::GroupGraphTwo: case cmd::GroupGraphOneFactor: case cmd::GroupGraphTwoFactor: return view != kGroupGraphView;
+        case cmd::SheetWindow: return view != kSheetView;
+        case cmd::ResultWindow: return view != kResultView;
+        case cmd::Undo: case cmd::Redo: return false;  // nothing done yet
+        case cmd::CopyReproduceCommand: return false;                 // no report written yet
+        case cmd::SaveFigure: return view == kHistogramView || view == kScatterView || view == kGroupGraphView;
         default: return true;
       }
     };
@@ -257,8 +257,8 @@ class FrameTest : public QObject {
     for (int r = 1; r <= 6; ++r)
       for (int c = 1; c <= 4; ++c) wb().Columns[c].SetText(r, std::to_string(r * c + (r % 3)).c_str());
     for (int c = 1; c <= 3; ++c) wb().GroupFlags[c] = wb().GroupFlagsSaved[c] = 1;
-    const int ids[] = {101, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 134, 135, 116, 117, 118, 119,
-                       102, 120, 121, 122, 105, 123, 125, 103, 127, 128, 126, 129, 130};
+    const int ids[] = {cmd::Descriptive, cmd::FTest, cmd::PairedT, cmd::UnpairedT, cmd::OneWayAnova, cmd::TwoWayNoRep, cmd::TwoWayRep, cmd::ChiSquare, cmd::Wilcoxon, cmd::MannWhitney, cmd::KruskalWallis, cmd::SteelDwass, cmd::Steel, cmd::Friedman, cmd::Thompson, cmd::GrubbsSmirnov, cmd::RandomTable,
+                       cmd::RegressionLine, cmd::RegressionCurve, cmd::Spearman, cmd::Kendall, cmd::SetX, cmd::SetY, cmd::TwoFactorSetting, cmd::Scatter, cmd::Histogram, cmd::GroupGraphTwo, cmd::GroupGraphOneFactor, cmd::GroupGraphTwoFactor, cmd::ResultWindow};
     for (int id : ids) {
       modal_->Answers.assign(8, QMessageBox::Discard);  // 保存しない: never save the old results
       frame_->Back()->ShowView(kSheetView);

@@ -6,6 +6,7 @@
 #include "graphs/layout/AxisTicks.h"
 #include "graphs/layout/GroupGraphLayout.h"
 #include "graphs/layout/ScatterLayout.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "model/Numbers.h"
 #include "model/Workbook.h"
@@ -285,11 +286,11 @@ FigurePlan PlanGroups(const Workbook& wb, int kind, const FigureSettings& s) {
 
 FigurePlan PlanKind(Workbook& wb, int command, const FigureSettings& settings) {
   switch (command) {
-    case 103: return PlanScatter(wb, settings);
-    case 127: return PlanHistogram(wb, settings);
-    case 128: return PlanGroups(wb, kTwoGroups, settings);
-    case 126: return PlanGroups(wb, kOneFactor, settings);
-    case 129: return PlanGroups(wb, kTwoFactors, settings);
+    case cmd::Scatter: return PlanScatter(wb, settings);
+    case cmd::Histogram: return PlanHistogram(wb, settings);
+    case cmd::GroupGraphTwo: return PlanGroups(wb, kTwoGroups, settings);
+    case cmd::GroupGraphOneFactor: return PlanGroups(wb, kOneFactor, settings);
+    case cmd::GroupGraphTwoFactor: return PlanGroups(wb, kTwoFactors, settings);
     default: return {};
   }
 }
@@ -370,10 +371,12 @@ FigurePlan PlanFigure(Workbook& wb, int command, const FigureSettings& settings)
 
 int FigureCommandOfView(const Workbook& wb) {
   switch (wb.ViewMode) {
-    case kScatterView: return 103;
-    case kHistogramView: return 127;
+    case kScatterView: return cmd::Scatter;
+    case kHistogramView: return cmd::Histogram;
     case kGroupGraphView:
-      return wb.Graphs.GroupGraphKind == kTwoGroups ? 128 : wb.Graphs.GroupGraphKind == kOneFactor ? 126 : 129;
+      return wb.Graphs.GroupGraphKind == kTwoGroups   ? cmd::GroupGraphTwo
+             : wb.Graphs.GroupGraphKind == kOneFactor ? cmd::GroupGraphOneFactor
+                                                      : cmd::GroupGraphTwoFactor;
     default: return 0;
   }
 }

@@ -6,9 +6,10 @@ namespace dalvora {
 class Host;
 class Workbook;
 
-void ScatterCommand(Workbook& wb, Host& host);        // 103
-void HistogramCommand(Workbook& wb, Host& host);      // 127
-// 128 (kind 0, X and Y), 126 (kind 1, one factor), 129 (kind 2, two factors).
+void ScatterCommand(Workbook& wb, Host& host);        // cmd::Scatter
+void HistogramCommand(Workbook& wb, Host& host);      // cmd::Histogram
+// cmd::GroupGraphTwo (kind 0, X and Y), cmd::GroupGraphOneFactor (kind 1, one
+// factor), cmd::GroupGraphTwoFactor (kind 2, two factors).
 void GroupGraphCommand(Workbook& wb, Host& host, int kind);
 
 }  // namespace dalvora
