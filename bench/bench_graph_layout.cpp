@@ -30,7 +30,7 @@ Workbook& FullColumns() {
 
 void BM_PlanScatter(benchmark::State& state) {
   Workbook& wb = FullColumns();
-  wb.ViewMode = kScatterView;
+  wb.View = ViewMode::Scatter;
   for (auto _ : state) {
     wb.Graphs.SetCurveType(static_cast<int>(state.range(0)));
     benchmark::DoNotOptimize(PlanScatter(wb, 640, 480));

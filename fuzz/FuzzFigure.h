@@ -113,7 +113,7 @@ inline bool FuzzFigure(std::string_view bytes) {
   wb->SetCurrentCell(wb->XCol, 1);
 
   QuietHost host;
-  wb->ViewMode = kSheetView;
+  wb->View = ViewMode::Sheet;
   switch (command) {
     case cmd::Scatter: ScatterCommand(*wb, host); break;
     case cmd::Histogram: HistogramCommand(*wb, host); break;
@@ -121,7 +121,7 @@ inline bool FuzzFigure(std::string_view bytes) {
     case cmd::GroupGraphOneFactor: GroupGraphCommand(*wb, host, kOneFactor); break;
     default: GroupGraphCommand(*wb, host, kTwoFactors); break;
   }
-  if (wb->ViewMode == kSheetView) return host.Messages == 1;  // refused, and said so
+  if (wb->View == ViewMode::Sheet) return host.Messages == 1;  // refused, and said so
   if (command == cmd::Scatter) wb->Graphs.SetCurveType(curve);
 
   FigureSettings settings;

@@ -129,24 +129,24 @@ bool IsGraphCommand(int id) {
   return false;
 }
 
-bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText, bool canUndo, bool canRedo,
+bool IsCommandEnabled(int id, ViewMode viewMode, bool clipboardHasText, bool canUndo, bool canRedo,
                       bool holdsReportOfThisRun) {
   const CommandInfo* c = FindCommand(id);
   if (!c) return false;
   switch (c->Rule) {
     case E::Always: return true;
-    case E::SheetView: return viewMode == kSheetView;
-    case E::SheetViewAndClipboardText: return viewMode == kSheetView && clipboardHasText;
-    case E::NotTwoFactorView: return viewMode != kTwoFactorView;
-    case E::NotScatterView: return viewMode != kScatterView;
-    case E::NotHistogramView: return viewMode != kHistogramView;
-    case E::NotGroupGraphView: return viewMode != kGroupGraphView;
-    case E::NotSheetView: return viewMode != kSheetView;
-    case E::NotResultView: return viewMode != kResultView;
+    case E::SheetView: return viewMode == ViewMode::Sheet;
+    case E::SheetViewAndClipboardText: return viewMode == ViewMode::Sheet && clipboardHasText;
+    case E::NotTwoFactorView: return viewMode != ViewMode::TwoFactor;
+    case E::NotScatterView: return viewMode != ViewMode::Scatter;
+    case E::NotHistogramView: return viewMode != ViewMode::Histogram;
+    case E::NotGroupGraphView: return viewMode != ViewMode::GroupGraph;
+    case E::NotSheetView: return viewMode != ViewMode::Sheet;
+    case E::NotResultView: return viewMode != ViewMode::Result;
     case E::UndoSteps: return canUndo;
     case E::RedoSteps: return canRedo;
     case E::GraphView:
-      return viewMode == kHistogramView || viewMode == kScatterView || viewMode == kGroupGraphView;
+      return viewMode == ViewMode::Histogram || viewMode == ViewMode::Scatter || viewMode == ViewMode::GroupGraph;
     case E::ReportOfThisRun: return holdsReportOfThisRun;
   }
   return false;

@@ -4,6 +4,8 @@
 
 namespace dalvora {
 
+enum class ViewMode;  // in model/Workbook.h
+
 enum class Enabling {
   Always,
   SheetView,
@@ -81,7 +83,7 @@ bool IsCheckCommand(int id);
 bool IsGraphCommand(int id);
 
 // Unknown ids are never enabled.
-bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText, bool canUndo = false,
+bool IsCommandEnabled(int id, ViewMode viewMode, bool clipboardHasText, bool canUndo = false,
                       bool canRedo = false, bool holdsReportOfThisRun = false);
 
 }  // namespace dalvora

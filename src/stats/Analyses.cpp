@@ -51,7 +51,7 @@ Outcome RunAnalysis(int id, Workbook& wb, Host& host) {
 
 void FinishReport(Workbook& wb, Host& host) {
   wb.Modified = true;
-  wb.ShowView(host, kResultView);
+  wb.ShowView(host, ViewMode::Result);
 }
 
 }  // namespace dalvora

@@ -260,13 +260,13 @@ TEST(FigurePlan, DegenerateDataStillGetScales) {
 
 TEST(FigurePlan, FigureOfTheViewShown) {
   auto wb = test::Sheet({});
-  const std::pair<int, int> views[] = {{kSheetView, 0}, {kResultView, 0}, {kHistogramView, cmd::Histogram},
-                                       {kScatterView, cmd::Scatter}, {kTwoFactorView, 0}};
+  const std::pair<ViewMode, int> views[] = {{ViewMode::Sheet, 0}, {ViewMode::Result, 0}, {ViewMode::Histogram, cmd::Histogram},
+                                       {ViewMode::Scatter, cmd::Scatter}, {ViewMode::TwoFactor, 0}};
   for (auto [view, command] : views) {
-    wb->ViewMode = view;
-    EXPECT_EQ(FigureCommandOfView(*wb), command) << view;
+    wb->View = view;
+    EXPECT_EQ(FigureCommandOfView(*wb), command) << int(view);
   }
-  wb->ViewMode = kGroupGraphView;
+  wb->View = ViewMode::GroupGraph;
   for (auto [kind, command] : {std::pair{0, int(cmd::GroupGraphTwo)}, std::pair{1, int(cmd::GroupGraphOneFactor)},
                               std::pair{2, int(cmd::GroupGraphTwoFactor)}}) {
     wb->Graphs.GroupGraphKind = kind;

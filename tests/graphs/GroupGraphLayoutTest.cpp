@@ -174,7 +174,7 @@ TEST(GroupGraphCommands, RefuseBadSettings) {
   GroupGraphCommand(*wb, host, kTwoFactors);
   EXPECT_EQ(host.Texts(), (std::vector<std::string>{"データ数が少なすぎます。", "データ設定が正しくありません。",
                                                     "データ設定が正しくありません。"}));
-  EXPECT_EQ(wb->ViewMode, kSheetView);
+  EXPECT_EQ(wb->View, ViewMode::Sheet);
 }
 
 TEST(GroupGraphCommands, StoreTheKindWithoutMarkingModified) {
@@ -185,9 +185,9 @@ TEST(GroupGraphCommands, StoreTheKindWithoutMarkingModified) {
   EXPECT_TRUE(host.Messages.empty());
   EXPECT_EQ(wb->Graphs.GroupGraphKind, kTwoFactors);
   EXPECT_EQ(wb->Graphs.GroupGraphSerial, serial + 1);
-  EXPECT_EQ(wb->ViewMode, kGroupGraphView);
+  EXPECT_EQ(wb->View, ViewMode::GroupGraph);
   EXPECT_FALSE(wb->Modified);
-  wb->ViewMode = kSheetView;
+  wb->View = ViewMode::Sheet;
   GroupGraphCommand(*wb, host, kTwoGroups);
   EXPECT_EQ(wb->Graphs.GroupGraphKind, kTwoGroups);
 }

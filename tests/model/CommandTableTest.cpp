@@ -42,25 +42,25 @@ TEST(CommandTable, EveryCommandIsEnabledInExactlyItsViews) {
     const bool needsClipboard = views.find('c') != std::string::npos;
     for (int view = 0; view <= 5; ++view) {
       const bool expected = views.find(char('0' + view)) != std::string::npos;
-      EXPECT_EQ(IsCommandEnabled(c.Id, view, true), expected) << c.Id << " view " << view;
-      EXPECT_EQ(IsCommandEnabled(c.Id, view, false), expected && !needsClipboard)
+      EXPECT_EQ(IsCommandEnabled(c.Id, ViewMode(view), true), expected) << c.Id << " view " << view;
+      EXPECT_EQ(IsCommandEnabled(c.Id, ViewMode(view), false), expected && !needsClipboard)
           << c.Id << " view " << view;
     }
   }
-  EXPECT_FALSE(IsCommandEnabled(999, 0, true));
+  EXPECT_FALSE(IsCommandEnabled(999, ViewMode::Sheet, true));
 }
 
 TEST(CommandTable, UndoAndRedoFollowTheirStepsInEveryView) {
   for (int view = 0; view <= 5; ++view)
     for (bool can : {false, true}) {
-      EXPECT_EQ(IsCommandEnabled(cmd::Undo, view, false, can, !can), can) << view;
-      EXPECT_EQ(IsCommandEnabled(cmd::Redo, view, false, can, !can), !can) << view;
+      EXPECT_EQ(IsCommandEnabled(cmd::Undo, ViewMode(view), false, can, !can), can) << view;
+      EXPECT_EQ(IsCommandEnabled(cmd::Redo, ViewMode(view), false, can, !can), !can) << view;
     }
 }
 
 TEST(CommandTable, TheReproducingCommandFollowsTheReportOfThisRunInEveryView) {
   for (int view = 0; view <= 5; ++view)
-    for (bool holds : {false, true}) EXPECT_EQ(IsCommandEnabled(cmd::CopyReproduceCommand, view, true, true, true, holds), holds) << view;
+    for (bool holds : {false, true}) EXPECT_EQ(IsCommandEnabled(cmd::CopyReproduceCommand, ViewMode(view), true, true, true, holds), holds) << view;
   EXPECT_STREQ(FindCommand(cmd::CopyReproduceCommand)->MenuText, "結果を再現するコマンドをコピー(&M)");
   EXPECT_STREQ(FindCommand(cmd::CopyReproduceCommand)->Hint, "統計結果を再現するdalvora-batchのコマンドをクリップボードへコピーする");
 }

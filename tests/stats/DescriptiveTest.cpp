@@ -51,7 +51,7 @@ TEST(Descriptive, ReportForALabelledColumnWithGaps) {
                 "1.870829\t2.160247\t1.080123\r\n"
                 "----------------------------------------------------------------------------\r\n\r\n");
   EXPECT_TRUE(wb->Modified);
-  EXPECT_EQ(wb->ViewMode, kResultView);
+  EXPECT_EQ(wb->View, ViewMode::Result);
   EXPECT_EQ(host.ViewChanges, 1);
 }
 
@@ -88,7 +88,7 @@ TEST(Descriptive, RefusalsLeaveTheBufferEmptyAndTheViewAlone) {
     EXPECT_EQ(host.Messages[1].Caption, "");
     EXPECT_EQ(host.Messages[1].Kind, Buttons::Ok);
     EXPECT_EQ(wb->Results.Length(), 0);
-    EXPECT_EQ(wb->ViewMode, kSheetView);
+    EXPECT_EQ(wb->View, ViewMode::Sheet);
     EXPECT_FALSE(wb->Modified);
   }
 }

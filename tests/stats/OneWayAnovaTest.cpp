@@ -78,7 +78,7 @@ TEST(OneWayAnova, FactorialWithUnequalSizesAndAllComparisons) {
                     "[Bonferroniの方法]\r\n" + kLegend +
                     "第2列 v.s. 第3列:**\r\n第2列 v.s. 第5列:**\r\n第3列 v.s. 第5列:*\r\n\r\n");
   EXPECT_TRUE(wb->Modified);
-  EXPECT_EQ(wb->ViewMode, kResultView);
+  EXPECT_EQ(wb->View, ViewMode::Result);
   EXPECT_EQ(wb->Options.OneWay.Compare.Scheffe, 1u);  // the choice stays for the run
 
   // The same numbers by the deviation form.

@@ -54,7 +54,7 @@ void ExpectRefused(const CommandRun& run, const std::string& message) {
   EXPECT_EQ(run.Host.Messages[0].Caption, "");
   EXPECT_EQ(run.Wb->Results.Length(), 0);
   EXPECT_FALSE(run.Wb->Modified);
-  EXPECT_EQ(run.Wb->ViewMode, kSheetView);
+  EXPECT_EQ(run.Wb->View, ViewMode::Sheet);
 }
 
 // ------------------------------------------------------------------ F test
@@ -75,7 +75,7 @@ TEST(EqualVarianceFTest, TwoSidedPExactlyFivePercentIsNotSignificant) {
                     "[片側検定]\r\n\r\n" +
                     FTable("2\t\t2\t\t39.000000*\tp=0.0250", "判定：有意水準５％有意差あり １％有意差なし\r\n\r\n"));
   EXPECT_TRUE(run.Wb->Modified);
-  EXPECT_EQ(run.Wb->ViewMode, kResultView);
+  EXPECT_EQ(run.Wb->View, ViewMode::Result);
   EXPECT_TRUE(run.Host.Messages.empty());
 }
 

@@ -377,7 +377,7 @@ void FigureTest::histogram_bars_stand_on_the_class_boundaries() {
   test::ScriptedHost host;
   wb->CurrentCol = 1;
   HistogramCommand(*wb, host);
-  QCOMPARE(wb->ViewMode, int(kHistogramView));
+  QCOMPARE(wb->View, ViewMode::Histogram);
   const HistogramTally& h = wb->Graphs.Histogram;
   const QByteArray bytes = Draw(*wb, cmd::Histogram);
   const Svg svg = ReadSvg(bytes);
@@ -523,7 +523,7 @@ void FigureTest::png_holds_exactly_the_painted_pixels() {
   if (command == cmd::Histogram) {
     wb->CurrentCol = 2;
     HistogramCommand(*wb, host);
-    QCOMPARE(wb->ViewMode, int(kHistogramView));
+    QCOMPARE(wb->View, ViewMode::Histogram);
   } else {
     wb->Graphs.SetCurveType(0);
   }

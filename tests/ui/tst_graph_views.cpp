@@ -70,7 +70,7 @@ class GraphViewsTest : public QObject {
 
   void scatter_plot_puts_the_worked_example_on_its_pixels() {
     auto wb = test::Sheet({{"x", "-2", "1", "3"}, {"y", "4", "-1", "2"}});
-    wb->ViewMode = kScatterView;
+    wb->View = ViewMode::Scatter;
     test::ScriptedHost host;
     ScatterWindow view(*wb, host);
     view.resize(640, 480);
@@ -105,7 +105,7 @@ class GraphViewsTest : public QObject {
     QFETCH(int, type);
     auto wb = test::Sheet({{"時間", "1", "2", "3", "4", "5", "6"},
                            {"濃度", "1.2", "2.1", "2.9", "4.2", "6.5", "9.8"}});
-    wb->ViewMode = kScatterView;
+    wb->View = ViewMode::Scatter;
     wb->Graphs.SetCurveType(type);
     Workbook planned = *wb;
     const ScatterPicture pic = PlanScatter(planned, 640, 480);
@@ -127,7 +127,7 @@ class GraphViewsTest : public QObject {
 
   void scatter_plot_tells_its_messages_after_the_paint() {
     auto wb = test::Sheet({{"x", "0", "1", "2"}, {"y", "1", "2", "3"}});
-    wb->ViewMode = kScatterView;
+    wb->View = ViewMode::Scatter;
     wb->Graphs.SetCurveType(kLog10Type);
     test::ScriptedHost host;
     ScatterWindow view(*wb, host);
@@ -143,7 +143,7 @@ class GraphViewsTest : public QObject {
     wb->Columns[2].ClearCell(3);
     view.grab();
     view.grab();
-    QTRY_COMPARE(wb->ViewMode, int(kSheetView));
+    QTRY_COMPARE(wb->View, ViewMode::Sheet);
     QCoreApplication::processEvents();
     QCOMPARE(host.Messages.size(), size_t(2));
     QCOMPARE(host.Messages[1].Text, std::string("Ｘ、Ｙが対応するデータになっていません。"));
@@ -248,7 +248,7 @@ class GraphViewsTest : public QObject {
 
   void copy_puts_an_image_of_the_window_size_on_the_clipboard() {
     auto wb = test::Sheet({{"x", "1", "2", "3"}, {"y", "4", "5", "6"}});
-    wb->ViewMode = kScatterView;
+    wb->View = ViewMode::Scatter;
     test::ScriptedHost host;
     ScatterWindow scatter(*wb, host);
     HisoWindow histogram(*wb, host);

@@ -14,11 +14,11 @@ namespace dalvora::batch {
 namespace {
 
 // The view each graph command shows when its checks pass.
-int ViewOf(int command) {
+ViewMode ViewOf(int command) {
   switch (command) {
-    case cmd::Scatter: return kScatterView;
-    case cmd::Histogram: return kHistogramView;
-    default: return kGroupGraphView;
+    case cmd::Scatter: return ViewMode::Scatter;
+    case cmd::Histogram: return ViewMode::Histogram;
+    default: return ViewMode::GroupGraph;
   }
 }
 
@@ -37,9 +37,9 @@ void RunGraphCommand(int command, Workbook& wb, BatchHost& host) {
 
 int RunFigure(const BatchOptions& o, Workbook& wb, BatchHost& host, std::ostream& err) {
   const int command = *o.Figure;
-  wb.ViewMode = kSheetView;
+  wb.View = ViewMode::Sheet;
   RunGraphCommand(command, wb, host);
-  if (wb.ViewMode != ViewOf(command)) return 1;  // the command said why
+  if (wb.View != ViewOf(command)) return 1;  // the command said why
   if (command == cmd::Scatter && o.FigureCurve) wb.Graphs.SetCurveType(*o.FigureCurve);
 
   FigureSettings settings;

@@ -370,10 +370,10 @@ FigurePlan PlanFigure(Workbook& wb, int command, const FigureSettings& settings)
 }
 
 int FigureCommandOfView(const Workbook& wb) {
-  switch (wb.ViewMode) {
-    case kScatterView: return cmd::Scatter;
-    case kHistogramView: return cmd::Histogram;
-    case kGroupGraphView:
+  switch (wb.View) {
+    case ViewMode::Scatter: return cmd::Scatter;
+    case ViewMode::Histogram: return cmd::Histogram;
+    case ViewMode::GroupGraph:
       return wb.Graphs.GroupGraphKind == kTwoGroups   ? cmd::GroupGraphTwo
              : wb.Graphs.GroupGraphKind == kOneFactor ? cmd::GroupGraphOneFactor
                                                       : cmd::GroupGraphTwoFactor;

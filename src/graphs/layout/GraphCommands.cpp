@@ -10,7 +10,7 @@ namespace dalvora {
 void ScatterCommand(Workbook& wb, Host& host) {
   wb.Graphs.SetCurveType(GraphState::kNoCurve);
   wb.Modified = true;
-  wb.ShowView(host, kScatterView);
+  wb.ShowView(host, ViewMode::Scatter);
 }
 
 void HistogramCommand(Workbook& wb, Host& host) {
@@ -25,7 +25,7 @@ void HistogramCommand(Workbook& wb, Host& host) {
   }
   wb.Graphs.Histogram = CountHistogram(wb, c);
   wb.Modified = true;
-  wb.ShowView(host, kHistogramView);
+  wb.ShowView(host, ViewMode::Histogram);
   host.Repaint(Pane::Graphs);
 }
 
@@ -53,7 +53,7 @@ void GroupGraphCommand(Workbook& wb, Host& host, int kind) {
   }
   wb.Graphs.GroupGraphKind = kind;
   ++wb.Graphs.GroupGraphSerial;
-  wb.ShowView(host, kGroupGraphView);
+  wb.ShowView(host, ViewMode::GroupGraph);
   host.Repaint(Pane::Graphs);
 }
 
