@@ -48,7 +48,7 @@ void BM_GroupLayout(benchmark::State& state) {
   Workbook& wb = FullColumns();
   for (int c = 3; c <= 8; ++c) wb.GroupFlags[c] = 1;
   for (auto _ : state) {
-    const GroupGraphLayout g = ComputeGroupLayout(wb, kOneFactor, 640, 480);
+    const GroupGraphLayout g = ComputeGroupLayout(wb, GroupGraphKind::OneFactor, 640, 480);
     benchmark::DoNotOptimize(DrawGroupGraph(g, wb, 640, 480));
   }
 }

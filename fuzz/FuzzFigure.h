@@ -117,9 +117,9 @@ inline bool FuzzFigure(std::string_view bytes) {
   switch (command) {
     case cmd::Scatter: ScatterCommand(*wb, host); break;
     case cmd::Histogram: HistogramCommand(*wb, host); break;
-    case cmd::GroupGraphTwo: GroupGraphCommand(*wb, host, kTwoGroups); break;
-    case cmd::GroupGraphOneFactor: GroupGraphCommand(*wb, host, kOneFactor); break;
-    default: GroupGraphCommand(*wb, host, kTwoFactors); break;
+    case cmd::GroupGraphTwo: GroupGraphCommand(*wb, host, GroupGraphKind::TwoGroups); break;
+    case cmd::GroupGraphOneFactor: GroupGraphCommand(*wb, host, GroupGraphKind::OneFactor); break;
+    default: GroupGraphCommand(*wb, host, GroupGraphKind::TwoFactors); break;
   }
   if (wb->View == ViewMode::Sheet) return host.Messages == 1;  // refused, and said so
   if (command == cmd::Scatter) wb->Graphs.SetCurveType(curve);

@@ -241,9 +241,9 @@ bool BackWindow::HandleCommand(int id) {
     case cmd::TwoFactorSetting: ShowView(ViewMode::TwoFactor); break;
     case cmd::Scatter: ScatterCommand(wb, host); break;
     case cmd::Histogram: HistogramCommand(wb, host); break;
-    case cmd::GroupGraphTwo: GroupGraphCommand(wb, host, 0); break;
-    case cmd::GroupGraphOneFactor: GroupGraphCommand(wb, host, 1); break;
-    case cmd::GroupGraphTwoFactor: GroupGraphCommand(wb, host, 2); break;
+    case cmd::GroupGraphTwo: GroupGraphCommand(wb, host, GroupGraphKind::TwoGroups); break;
+    case cmd::GroupGraphOneFactor: GroupGraphCommand(wb, host, GroupGraphKind::OneFactor); break;
+    case cmd::GroupGraphTwoFactor: GroupGraphCommand(wb, host, GroupGraphKind::TwoFactors); break;
     case cmd::SheetWindow: ShowView(ViewMode::Sheet); break;
     case cmd::ResultWindow: ShowView(ViewMode::Result); break;
     case cmd::SaveFigure: SaveFigureCommand(this, wb, host); break;

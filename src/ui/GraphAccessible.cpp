@@ -16,9 +16,9 @@ int GraphAccessible::Command() const {
   if (command_ != 0) return command_;
   auto* back = qobject_cast<BackWindow*>(widget()->parentWidget());
   if (!back) return 0;
-  const int kind = back->Book().Graphs.GroupGraphKind;
-  return kind == kTwoGroups   ? cmd::GroupGraphTwo
-         : kind == kOneFactor ? cmd::GroupGraphOneFactor
+  const GroupGraphKind kind = back->Book().Graphs.GroupKind;
+  return kind == GroupGraphKind::TwoGroups   ? cmd::GroupGraphTwo
+         : kind == GroupGraphKind::OneFactor ? cmd::GroupGraphOneFactor
                               : cmd::GroupGraphTwoFactor;
 }
 

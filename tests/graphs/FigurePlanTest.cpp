@@ -251,7 +251,7 @@ TEST(FigurePlan, DegenerateDataStillGetScales) {
   EXPECT_EQ(histogram.Bars[0].Count, 4);
 
   auto flat = test::XYSheet({2, 2, 2}, {2, 2, 2});
-  GroupGraphCommand(*flat, host, 0);
+  GroupGraphCommand(*flat, host, GroupGraphKind::TwoGroups);
   const FigurePlan groups = PlanFigure(*flat, cmd::GroupGraphTwo, FigureSettings{});
   ASSERT_TRUE(groups.Ok);
   EXPECT_LT(groups.Y.Lo, 2.0);
@@ -267,9 +267,10 @@ TEST(FigurePlan, FigureOfTheViewShown) {
     EXPECT_EQ(FigureCommandOfView(*wb), command) << int(view);
   }
   wb->View = ViewMode::GroupGraph;
-  for (auto [kind, command] : {std::pair{0, int(cmd::GroupGraphTwo)}, std::pair{1, int(cmd::GroupGraphOneFactor)},
-                              std::pair{2, int(cmd::GroupGraphTwoFactor)}}) {
-    wb->Graphs.GroupGraphKind = kind;
+  for (auto [kind, command] : {std::pair{GroupGraphKind::TwoGroups, int(cmd::GroupGraphTwo)},
+                              std::pair{GroupGraphKind::OneFactor, int(cmd::GroupGraphOneFactor)},
+                              std::pair{GroupGraphKind::TwoFactors, int(cmd::GroupGraphTwoFactor)}}) {
+    wb->Graphs.GroupKind = kind;
     EXPECT_EQ(FigureCommandOfView(*wb), command);
   }
 }

@@ -270,7 +270,7 @@ TEST(GraphRobustness, ExtremeValuesAndTinyWindows) {
           const ScatterPicture pic = PlanScatter(*wb, size[0], size[1]);
           EXPECT_LE(pic.Curve.size(), 2000u);
         }
-        for (int kind : {kTwoGroups, kOneFactor, kTwoFactors}) {
+        for (GroupGraphKind kind : {GroupGraphKind::TwoGroups, GroupGraphKind::OneFactor, GroupGraphKind::TwoFactors}) {
           const GroupGraphLayout g = ComputeGroupLayout(*wb, kind, size[0], size[1]);
           DrawGroupGraph(g, *wb, size[0], size[1]);
         }

@@ -447,7 +447,9 @@ void FigureTest::group_means_and_deviations_read_back() {
       break;
   }
   test::ScriptedHost host;
-  GroupGraphCommand(*wb, host, command == cmd::GroupGraphTwo ? 0 : command == cmd::GroupGraphOneFactor ? 1 : 2);
+  GroupGraphCommand(*wb, host, command == cmd::GroupGraphTwo         ? GroupGraphKind::TwoGroups
+                               : command == cmd::GroupGraphOneFactor ? GroupGraphKind::OneFactor
+                                                                     : GroupGraphKind::TwoFactors);
   QVERIFY(host.Messages.empty());
   const QByteArray bytes = Draw(*wb, command);
   const Svg svg = ReadSvg(bytes);
@@ -613,7 +615,7 @@ void FigureTest::messages_of_the_view_refuse_the_figure() {
   auto wb = test::Sheet({{"a", "1", "2", "3"}, {"b", "2", "3", "4"}, {"c", "3", "4", "5"}});
   wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1;
   test::ScriptedHost host;
-  GroupGraphCommand(*wb, host, 1);
+  GroupGraphCommand(*wb, host, GroupGraphKind::OneFactor);
   wb->GroupFlags[3] = 0;
   QCOMPARE(QString::fromStdString(PlanFigure(*wb, cmd::GroupGraphOneFactor, FigureSettings{}).Message),
            QStringLiteral("データが少なすぎます。３列以上のデータを設定してください。"));
@@ -667,7 +669,7 @@ void FigureTest::hostile_data_give_sound_files_in_every_format() {
   test::ScriptedHost host;
   wb->SetCurrentCell(1, 1);
   if (command == cmd::Histogram) HistogramCommand(*wb, host);
-  if (command == cmd::GroupGraphTwo) GroupGraphCommand(*wb, host, 0);
+  if (command == cmd::GroupGraphTwo) GroupGraphCommand(*wb, host, GroupGraphKind::TwoGroups);
   wb->Graphs.SetCurveType(0);
   const FigurePlan plan = PlanFigure(*wb, command, FigureSettings{});
   if (!message.isEmpty()) {

@@ -184,13 +184,13 @@ class GraphViewsTest : public QObject {
   }
 
   void group_graph_kinds_data() {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("two groups") << int(kTwoGroups);
-    QTest::newRow("one factor") << int(kOneFactor);
-    QTest::newRow("two factors") << int(kTwoFactors);
+    QTest::addColumn<GroupGraphKind>("kind");
+    QTest::newRow("two groups") << GroupGraphKind::TwoGroups;
+    QTest::newRow("one factor") << GroupGraphKind::OneFactor;
+    QTest::newRow("two factors") << GroupGraphKind::TwoFactors;
   }
   void group_graph_kinds() {
-    QFETCH(int, kind);
+    QFETCH(GroupGraphKind, kind);
     auto wb = test::Sheet({{"対照", "1", "2", "3"}, {"処理", "4", "5", "6"}, {"C", "3", "5", "4"},
                            {"D", "2", "4", "3"}, {"E", "6", "7", "8"}, {"F", "5", "5", "8"}});
     wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1;
@@ -207,14 +207,14 @@ class GraphViewsTest : public QObject {
     AverageWindow view(*wb, host);
     view.resize(640, 480);
     const QImage image = Capture(view);
-    Save(image, QStringLiteral("group-graph-%1").arg(kind));
+    Save(image, QStringLiteral("group-graph-%1").arg(int(kind)));
 
     const GroupGraphLayout g = ComputeGroupLayout(*wb, kind, 640, 480);
     for (size_t j = 0; j < g.Series.size(); ++j)
       for (const GroupStat& s : g.Series[j])
         if (j != 2) QCOMPARE(Pixel(image, g.ValueToX(s.X), g.ValueToY(s.Mean)), kBlack);
-    if (kind == kTwoGroups) QCOMPARE(Pixel(image, 213, 326), kBlack);  // the mean of X
-    if (kind == kTwoFactors) {
+    if (kind == GroupGraphKind::TwoGroups) QCOMPARE(Pixel(image, 213, 326), kBlack);  // the mean of X
+    if (kind == GroupGraphKind::TwoFactors) {
       QCOMPARE(Pixel(image, 15, 20), kBlack);   // legend: filled circle
       QCOMPARE(Pixel(image, 11, 36), kBlack);   // legend: the square's corner
       QCOMPARE(Pixel(image, 11, 16), kWhite);   // the circle has no corner
@@ -228,7 +228,7 @@ class GraphViewsTest : public QObject {
     auto wb = test::Sheet({{"A", "1", "2", "3"}, {"B", "2", "3", "4"}, {"C", "4", "4", "5"}});
     wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1;
     test::ScriptedHost host;
-    GroupGraphCommand(*wb, host, kOneFactor);
+    GroupGraphCommand(*wb, host, GroupGraphKind::OneFactor);
     AverageWindow view(*wb, host);
     view.resize(640, 480);
     Capture(view);

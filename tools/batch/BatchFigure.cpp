@@ -26,9 +26,9 @@ void RunGraphCommand(int command, Workbook& wb, BatchHost& host) {
   switch (command) {
     case cmd::Scatter: ScatterCommand(wb, host); break;
     case cmd::Histogram: HistogramCommand(wb, host); break;
-    case cmd::GroupGraphTwo: GroupGraphCommand(wb, host, kTwoGroups); break;
-    case cmd::GroupGraphOneFactor: GroupGraphCommand(wb, host, kOneFactor); break;
-    case cmd::GroupGraphTwoFactor: GroupGraphCommand(wb, host, kTwoFactors); break;
+    case cmd::GroupGraphTwo: GroupGraphCommand(wb, host, GroupGraphKind::TwoGroups); break;
+    case cmd::GroupGraphOneFactor: GroupGraphCommand(wb, host, GroupGraphKind::OneFactor); break;
+    case cmd::GroupGraphTwoFactor: GroupGraphCommand(wb, host, GroupGraphKind::TwoFactors); break;
     default: break;
   }
 }

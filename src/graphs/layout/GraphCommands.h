@@ -5,11 +5,12 @@ namespace dalvora {
 
 class Host;
 class Workbook;
+enum class GroupGraphKind;
 
 void ScatterCommand(Workbook& wb, Host& host);        // cmd::Scatter
 void HistogramCommand(Workbook& wb, Host& host);      // cmd::Histogram
-// cmd::GroupGraphTwo (kind 0, X and Y), cmd::GroupGraphOneFactor (kind 1, one
-// factor), cmd::GroupGraphTwoFactor (kind 2, two factors).
-void GroupGraphCommand(Workbook& wb, Host& host, int kind);
+// cmd::GroupGraphTwo (TwoGroups: X and Y), cmd::GroupGraphOneFactor (OneFactor),
+// cmd::GroupGraphTwoFactor (TwoFactors).
+void GroupGraphCommand(Workbook& wb, Host& host, GroupGraphKind kind);
 
 }  // namespace dalvora
