@@ -93,7 +93,7 @@ inline bool SvgIsSound(const QByteArray& svg) {
 }
 
 // The control word is the width of column 0: the figure (its value mod 5:
-// 103, 127, 128, 126, 129), the output (next mod 3: SVG, PDF, PNG) and the
+// one of kCommands below, in menu order), the output (next mod 3: SVG, PDF, PNG) and the
 // scatter plot's curve (next mod 8, 7 for none); the widths of columns 1 to 5
 // pick X, Y (and the histogram's column), the size and the text size.
 inline bool FuzzFigure(std::string_view bytes) {

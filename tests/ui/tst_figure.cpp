@@ -599,7 +599,7 @@ void FigureTest::messages_of_the_view_refuse_the_figure() {
       {"log of a negative X", {-1, 2, 3}, {1, 2, 3}, kLog10Type, cmd::Scatter, "Xに設定された列に負の数があります。計算できません。"},
       {"power of a negative Y", {1, 2, 3}, {1, -2, 3}, kPowerType, cmd::Scatter, "Yに設定された列に負の数があります。計算できません。"},
       {"reciprocal of 0", {0, 2, 3}, {1, 2, 3}, kReciprocalType, cmd::Scatter, "Xに設定された列に0のﾃﾞｰﾀがあります。計算できません。"},
-      {"unpaired", {1, 2, 3}, {1, 2}, GraphState::kNoCurve, 103, "Ｘ、Ｙが対応するデータになっていません。"},
+      {"unpaired", {1, 2, 3}, {1, 2}, GraphState::kNoCurve, cmd::Scatter, "Ｘ、Ｙが対応するデータになっていません。"},
   };
   for (const Case& c : cases) {
     auto wb = test::XYSheet(c.x, c.y);
