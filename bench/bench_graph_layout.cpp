@@ -30,7 +30,7 @@ Workbook& FullColumns() {
 
 void BM_PlanScatter(benchmark::State& state) {
   Workbook& wb = FullColumns();
-  wb.ViewMode = kScatterView;
+  wb.View = ViewMode::Scatter;
   for (auto _ : state) {
     wb.Graphs.SetCurveType(static_cast<int>(state.range(0)));
     benchmark::DoNotOptimize(PlanScatter(wb, 640, 480));
@@ -48,7 +48,7 @@ void BM_GroupLayout(benchmark::State& state) {
   Workbook& wb = FullColumns();
   for (int c = 3; c <= 8; ++c) wb.GroupFlags[c] = 1;
   for (auto _ : state) {
-    const GroupGraphLayout g = ComputeGroupLayout(wb, kOneFactor, 640, 480);
+    const GroupGraphLayout g = ComputeGroupLayout(wb, GroupGraphKind::OneFactor, 640, 480);
     benchmark::DoNotOptimize(DrawGroupGraph(g, wb, 640, 480));
   }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "io/DataFile.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "model/Host.h"
 #include "model/Workbook.h"
@@ -51,7 +52,7 @@ std::unique_ptr<Workbook> Book(int which) {
   return wb;
 }
 
-int Command(int which) { return which == 1 ? 111 : 109; }
+int Command(int which) { return which == 1 ? cmd::TwoWayRep : cmd::OneWayAnova; }
 
 void Report(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));

@@ -11,6 +11,7 @@
 
 #include "FuzzEntries.h"
 #include "io/DataFile.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
@@ -113,7 +114,7 @@ inline bool FuzzAnalyses(std::string_view bytes) {
   if (!ResultsAreSound(*wb)) return false;
 
   AnsweringHost host(control);
-  for (int id = 101; id <= 122; ++id) {
+  for (int id = cmd::Descriptive; id <= cmd::Kendall; ++id) {
     if (!IsAnalysisCommand(id)) continue;
     const std::string before(wb->Results.View());
     const Outcome outcome = RunAnalysis(id, *wb, host);

@@ -19,6 +19,7 @@
 #include "graphs/layout/GraphCommands.h"
 #include "graphs/layout/GroupGraphLayout.h"
 #include "io/DataFile.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "model/Workbook.h"
 
@@ -92,7 +93,7 @@ inline bool SvgIsSound(const QByteArray& svg) {
 }
 
 // The control word is the width of column 0: the figure (its value mod 5:
-// 103, 127, 128, 126, 129), the output (next mod 3: SVG, PDF, PNG) and the
+// one of kCommands below, in menu order), the output (next mod 3: SVG, PDF, PNG) and the
 // scatter plot's curve (next mod 8, 7 for none); the widths of columns 1 to 5
 // pick X, Y (and the histogram's column), the size and the text size.
 inline bool FuzzFigure(std::string_view bytes) {
@@ -102,7 +103,8 @@ inline bool FuzzFigure(std::string_view bytes) {
   std::string reason;
   if (!ParseDataFile(bytes, *wb, reason)) return true;
   const unsigned control = static_cast<unsigned>(wb->ColWidths[0]);
-  static constexpr int kCommands[] = {103, 127, 128, 126, 129};
+  static constexpr int kCommands[] = {cmd::Scatter, cmd::Histogram, cmd::GroupGraphTwo, cmd::GroupGraphOneFactor,
+                                      cmd::GroupGraphTwoFactor};
   const int command = kCommands[control % 5];
   const auto format = static_cast<FigureFormat>((control / 5) % 3);
   const int curve = static_cast<int>((control / 15) % 8);
@@ -111,16 +113,16 @@ inline bool FuzzFigure(std::string_view bytes) {
   wb->SetCurrentCell(wb->XCol, 1);
 
   QuietHost host;
-  wb->ViewMode = kSheetView;
+  wb->View = ViewMode::Sheet;
   switch (command) {
-    case 103: ScatterCommand(*wb, host); break;
-    case 127: HistogramCommand(*wb, host); break;
-    case 128: GroupGraphCommand(*wb, host, kTwoGroups); break;
-    case 126: GroupGraphCommand(*wb, host, kOneFactor); break;
-    default: GroupGraphCommand(*wb, host, kTwoFactors); break;
+    case cmd::Scatter: ScatterCommand(*wb, host); break;
+    case cmd::Histogram: HistogramCommand(*wb, host); break;
+    case cmd::GroupGraphTwo: GroupGraphCommand(*wb, host, GroupGraphKind::TwoGroups); break;
+    case cmd::GroupGraphOneFactor: GroupGraphCommand(*wb, host, GroupGraphKind::OneFactor); break;
+    default: GroupGraphCommand(*wb, host, GroupGraphKind::TwoFactors); break;
   }
-  if (wb->ViewMode == kSheetView) return host.Messages == 1;  // refused, and said so
-  if (command == 103) wb->Graphs.SetCurveType(curve);
+  if (wb->View == ViewMode::Sheet) return host.Messages == 1;  // refused, and said so
+  if (command == cmd::Scatter) wb->Graphs.SetCurveType(curve);
 
   FigureSettings settings;
   // 20 to 400 mm a side (the PNG at 50 to 72 dpi keeps each run quick), 4 to 36 pt.

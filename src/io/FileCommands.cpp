@@ -52,7 +52,7 @@ bool Load(Workbook& wb, Host& host, const std::string& path) {
   // Another workbook: the name chosen for the last one's results is not its own.
   wb.ResultsFileName.clear();
   // A workbook opens on its sheet, as a new one does, whatever view was up.
-  if (wb.ViewMode != kSheetView) wb.ShowView(host, kSheetView);
+  if (wb.View != ViewMode::Sheet) wb.ShowView(host, ViewMode::Sheet);
   host.Repaint(Pane::All);
   return true;
 }

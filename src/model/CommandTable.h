@@ -4,6 +4,8 @@
 
 namespace dalvora {
 
+enum class ViewMode;  // in model/Workbook.h
+
 enum class Enabling {
   Always,
   SheetView,
@@ -76,8 +78,12 @@ std::span<const DesktopKeyInfo> DesktopKeys();
 // something, and the menu shows whether it is on.
 bool IsCheckCommand(int id);
 
+// The commands that draw a graph, and so can be saved as a figure: the
+// scatter plot, the histogram and the three group graphs.
+bool IsGraphCommand(int id);
+
 // Unknown ids are never enabled.
-bool IsCommandEnabled(int id, int viewMode, bool clipboardHasText, bool canUndo = false,
+bool IsCommandEnabled(int id, ViewMode viewMode, bool clipboardHasText, bool canUndo = false,
                       bool canRedo = false, bool holdsReportOfThisRun = false);
 
 }  // namespace dalvora

@@ -16,6 +16,10 @@ struct HistogramTally {
   double Min = 0.0, Width = 0.0;
 };
 
+// The group comparison graphs: X and Y as two groups, the flagged columns of
+// the one-factor design, or the two-factor design's cells.
+enum class GroupGraphKind { TwoGroups = 0, OneFactor = 1, TwoFactors = 2 };
+
 struct GraphState {
   static constexpr int kNoCurve = 999;
 
@@ -25,8 +29,8 @@ struct GraphState {
 
   HistogramTally Histogram;
 
-  // Group comparison graph: 0 = two groups (X, Y), 1 = one factor, 2 = two factors.
-  int GroupGraphKind = 0;
+  // The group comparison graph last drawn.
+  GroupGraphKind GroupKind = GroupGraphKind::TwoGroups;
   // Counts the group-graph commands, so the view lays out again after each
   // one even when its size has not changed.
   int GroupGraphSerial = 0;

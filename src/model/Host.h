@@ -66,7 +66,7 @@ class Host {
   virtual bool EditControl(int& column, const std::vector<int>& flagged) = 0;
 
   virtual void SetWaitCursor(bool /*on*/) {}
-  // The workbook's ViewMode has changed: lay out the views.
+  // The workbook's View has changed: lay out the views.
   virtual void ViewChanged() {}
   virtual void Repaint(Pane /*pane*/) {}
   // Seed of the random number table; by default from the clock, each use.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "model/ReportRecord.h"
 #include "model/Workbook.h"
@@ -50,25 +51,28 @@ struct OptionRule {
 
 const std::vector<OptionRule>& Rules() {
   static const std::vector<OptionRule> rules = {
-      {[](int id) { return Any(id, {101, 117, 118}); },
+      {[](int id) { return Any(id, {cmd::Descriptive, cmd::Thompson, cmd::GrubbsSmirnov}); },
        [](const ReportRecord& r, Args& a) { a.insert(a.end(), {"--cell", std::to_string(r.CurrentCol) + "," + std::to_string(r.CurrentRow)}); }},
-      {[](int id) { return Any(id, {102, 106, 107, 108, 113, 114, 120, 121, 122}); },
+      {[](int id) {
+         return Any(id, {cmd::RegressionLine, cmd::FTest, cmd::PairedT, cmd::UnpairedT, cmd::Wilcoxon,
+                         cmd::MannWhitney, cmd::RegressionCurve, cmd::Spearman, cmd::Kendall});
+       },
        [](const ReportRecord& r, Args& a) { a.insert(a.end(), {"--x", std::to_string(r.XCol), "--y", std::to_string(r.YCol)}); }},
-      {[](int id) { return Any(id, {110, 112, 116}); },
+      {[](int id) { return Any(id, {cmd::TwoWayNoRep, cmd::ChiSquare, cmd::Friedman}); },
        [](const ReportRecord& r, Args& a) {
          const int c1 = std::min(r.CurrentCol, r.SelEndCol), c2 = std::max(r.CurrentCol, r.SelEndCol);
          const int r1 = std::min(r.CurrentRow, r.SelEndRow), r2 = std::max(r.CurrentRow, r.SelEndRow);
          a.insert(a.end(), {"--select", std::to_string(c1) + "," + std::to_string(r1) + "," + std::to_string(c2) + "," +
                                             std::to_string(r2)});
        }},
-      {[](int id) { return Any(id, {109, 115, 134, 135}); },
+      {[](int id) { return Any(id, {cmd::OneWayAnova, cmd::KruskalWallis, cmd::SteelDwass, cmd::Steel}); },
        [](const ReportRecord& r, Args& a) {
          std::string groups;
          for (int c = 1; c < ReportRecord::kColumns; ++c)
            if (r.GroupFlags[c]) groups += (groups.empty() ? "" : ",") + std::to_string(c);
          a.insert(a.end(), {"--groups", groups.empty() ? "none" : groups});
        }},
-      {[](int id) { return id == 111; },
+      {[](int id) { return id == cmd::TwoWayRep; },
        [](const ReportRecord& r, Args& a) {
          std::string grid;
          for (int i = 0; i < ReportRecord::kLevels; ++i)
@@ -78,7 +82,7 @@ const std::vector<OptionRule>& Rules() {
                                                     std::to_string(r.TwoFactorGrid[i][j]));
          a.insert(a.end(), {"--grid", grid.empty() ? "none" : grid});
        }},
-      {[](int id) { return id == 109; },
+      {[](int id) { return id == cmd::OneWayAnova; },
        [](const ReportRecord& r, Args& a) {
          const bool repeated = r.Options.OneWay.Factorial != 1 && r.Options.OneWay.Repeated == 1;
          a.insert(a.end(),
@@ -86,17 +90,17 @@ const std::vector<OptionRule>& Rules() {
          if (r.Options.OneWay.Dunnett == 1 && GivenControl(r, r.Options.OneWay.Control))
            a.insert(a.end(), {"--control", std::to_string(r.Options.OneWay.Control)});
        }},
-      {[](int id) { return id == 135; },
+      {[](int id) { return id == cmd::Steel; },
        [](const ReportRecord& r, Args& a) {
          if (GivenControl(r, r.Options.SteelControl)) a.insert(a.end(), {"--control", std::to_string(r.Options.SteelControl)});
        }},
-      {[](int id) { return id == 110; },
+      {[](int id) { return id == cmd::TwoWayNoRep; },
        [](const ReportRecord& r, Args& a) { a.insert(a.end(), {"--compare", Compare(r.Options.TwoWayNoRep)}); }},
-      {[](int id) { return id == 111; },
+      {[](int id) { return id == cmd::TwoWayRep; },
        [](const ReportRecord& r, Args& a) { a.insert(a.end(), {"--compare", Compare(r.Options.TwoWayRep)}); }},
-      {[](int id) { return id == 120; },
+      {[](int id) { return id == cmd::RegressionCurve; },
        [](const ReportRecord& r, Args& a) { a.insert(a.end(), {"--curve", std::to_string(r.Options.Curve.Chosen())}); }},
-      {[](int id) { return id == 119; },
+      {[](int id) { return id == cmd::RandomTable; },
        [](const ReportRecord& r, Args& a) {
          a.insert(a.end(), {"--random", Cp932ToUtf8(r.Options.Random.Groups) + "," + Cp932ToUtf8(r.Options.Random.Repetitions)});
          if (r.Seed) a.insert(a.end(), {"--seed", std::to_string(*r.Seed)});

@@ -292,12 +292,12 @@ void Workbook::ResetWorkbook(Host& host) {
   DefaultColWidth = 85;
   RowHeight = 18;
   for (int& w : ColWidths) w = DefaultColWidth;
-  if (ViewMode != kSheetView) ShowView(host, kSheetView);
+  if (View != ViewMode::Sheet) ShowView(host, ViewMode::Sheet);
   History.Clear(*this);
 }
 
-void Workbook::ShowView(Host& host, int mode) {
-  ViewMode = mode;
+void Workbook::ShowView(Host& host, ViewMode mode) {
+  View = mode;
   host.ViewChanged();
 }
 

@@ -15,7 +15,7 @@ class Host;
 struct CentredPairs;
 struct CentredSums;
 
-enum ViewMode { kSheetView = 0, kResultView, kHistogramView, kScatterView, kGroupGraphView, kTwoFactorView };
+enum class ViewMode { Sheet = 0, Result, Histogram, Scatter, GroupGraph, TwoFactor };
 
 class Workbook {
  public:
@@ -37,7 +37,7 @@ class Workbook {
   int CurrentCol = 1, CurrentRow = 1;
   int SelEndCol = 1, SelEndRow = 1;
   int XCol = 1, YCol = 2;
-  int ViewMode = kSheetView;
+  ViewMode View = ViewMode::Sheet;
   int GroupFlags[kColumns] = {};
   int GroupFlagsSaved[kColumns] = {};
   int TwoFactorGrid[kLevels][kLevels];
@@ -113,7 +113,7 @@ class Workbook {
   void ResetWorkbook(Host& host);
   // Empties the sheet and the designs before a file is read into it.
   void ClearSheetAndDesigns();
-  void ShowView(Host& host, int mode);
+  void ShowView(Host& host, ViewMode mode);
   void ClearSelectedCells(Host& host);
   void ClearResults(Host& host);
   void ClearDataSettings(Host& host);

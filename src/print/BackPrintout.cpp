@@ -83,7 +83,7 @@ BackPrintout::BackPrintout(PrintedView& back)
     : back_(back),
       results_(std::make_unique<ResultsPages>(back.PrintedBook().Results.View(), ReportName(back.PrintedBook().FileName))) {}
 
-int BackPrintout::ViewMode() const { return back_.PrintedBook().ViewMode; }
+ViewMode BackPrintout::View() const { return back_.PrintedBook().View; }
 
 BackPrintout::~BackPrintout() = default;
 
@@ -99,9 +99,9 @@ void BackPrintout::GetDialogInfo(QPrintDialog& dialog, QPrinter& printer) {
 void BackPrintout::SetPrintParams(QPrinter& printer) {
   printer_ = &printer;
   page_ = QSize(printer.width(), printer.height());
-  if (ViewMode() == kResultView) {
+  if (View() == ViewMode::Result) {
     PlanResults(printer);
-  } else if (ViewMode() == kSheetView) {
+  } else if (View() == ViewMode::Sheet) {
     sheet_ = std::make_unique<SheetPages>(back_.PrintedBook(), ReportName(back_.PrintedBook().FileName));
     sheet_->Plan(printer, page_);
     pageCount_ = sheet_->PageCount();
@@ -118,18 +118,18 @@ void BackPrintout::PlanResults(QPrinter& printer) {
   pageCount_ = results_->PageCount();
 }
 
-double BackPrintout::SheetScale() const { return ViewMode() == kSheetView && sheet_ ? sheet_->Scale() : 0; }
+double BackPrintout::SheetScale() const { return View() == ViewMode::Sheet && sheet_ ? sheet_->Scale() : 0; }
 
 int BackPrintout::FirstLineOfPage(int page) const {
-  if (ViewMode() != kResultView || !HasPage(page)) return 0;
+  if (View() != ViewMode::Result || !HasPage(page)) return 0;
   return results_->FirstLineOfPage(page);
 }
 
 void BackPrintout::PrintPage(QPainter& painter, int page) {
   if (!HasPage(page)) return;
-  if (ViewMode() == kResultView) {
+  if (View() == ViewMode::Result) {
     PrintResultsPage(painter, page);
-  } else if (ViewMode() == kSheetView && sheet_) {
+  } else if (View() == ViewMode::Sheet && sheet_) {
     sheet_->Paint(painter, page);
   } else {
     PrintScaledView(painter);

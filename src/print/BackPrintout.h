@@ -17,6 +17,7 @@ namespace dalvora {
 class PrintedView;
 class ResultsPages;
 class SheetPages;
+enum class ViewMode;
 
 // One print job of the view shown. Created for each print command; reads the
 // view again when the pages are planned and at each page.
@@ -57,7 +58,7 @@ class BackPrintout {
   void PrintResultsPage(QPainter& painter, int page);
   void PrintScaledView(QPainter& painter);
 
-  int ViewMode() const;
+  ViewMode View() const;
 
   PrintedView& back_;
   QPrinter* printer_ = nullptr;
@@ -74,7 +75,7 @@ class BackPrintout {
 // choices until the window goes.
 QPrinter& KeptPrinter(PrintedView& back);
 
-// Command 131: the print dialog, then the pages of the view shown. False
+// cmd::Print: the print dialog, then the pages of the view shown. False
 // when nothing was printed.
 bool PrintCurrentView(QWidget* parent, PrintedView& back);
 

@@ -1,4 +1,4 @@
-// Command 132: the results as a PDF file, the pages the printer would print.
+// cmd::SavePdf: the results as a PDF file, the pages the printer would print.
 #pragma once
 
 namespace dalvora {

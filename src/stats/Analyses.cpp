@@ -1,5 +1,6 @@
 #include "stats/Analyses.h"
 
+#include "model/CommandTable.h"
 #include "model/Host.h"
 #include "model/ReportRecord.h"
 #include "model/Workbook.h"
@@ -13,13 +14,17 @@ struct Entry {
 };
 
 constexpr Entry kAnalyses[] = {
-    {101, DescriptiveStatistics}, {102, RegressionLine},      {106, EqualVarianceFTest},
-    {107, PairedTTest},           {108, UnpairedTTest},       {109, OneWayAnova},
-    {110, TwoWayAnovaNoRep},      {111, TwoWayAnovaRep},      {112, ChiSquareTest},
-    {113, WilcoxonTest},          {114, MannWhitneyTest},     {115, KruskalWallisTest},
-    {116, FriedmanTest},          {117, ThompsonTest},        {118, GrubbsSmirnovTest},
-    {119, RandomNumberTable},     {120, RegressionCurve},     {121, SpearmanCorrelation},
-    {122, KendallCorrelation},    {134, SteelDwassTest},      {135, SteelTest},
+    {cmd::Descriptive, DescriptiveStatistics}, {cmd::RegressionLine, RegressionLine},
+    {cmd::FTest, EqualVarianceFTest}, {cmd::PairedT, PairedTTest},
+    {cmd::UnpairedT, UnpairedTTest}, {cmd::OneWayAnova, OneWayAnova},
+    {cmd::TwoWayNoRep, TwoWayAnovaNoRep}, {cmd::TwoWayRep, TwoWayAnovaRep},
+    {cmd::ChiSquare, ChiSquareTest}, {cmd::Wilcoxon, WilcoxonTest},
+    {cmd::MannWhitney, MannWhitneyTest}, {cmd::KruskalWallis, KruskalWallisTest},
+    {cmd::Friedman, FriedmanTest}, {cmd::Thompson, ThompsonTest},
+    {cmd::GrubbsSmirnov, GrubbsSmirnovTest}, {cmd::RandomTable, RandomNumberTable},
+    {cmd::RegressionCurve, RegressionCurve}, {cmd::Spearman, SpearmanCorrelation},
+    {cmd::Kendall, KendallCorrelation}, {cmd::SteelDwass, SteelDwassTest},
+    {cmd::Steel, SteelTest},
 };
 
 }  // namespace
@@ -46,7 +51,7 @@ Outcome RunAnalysis(int id, Workbook& wb, Host& host) {
 
 void FinishReport(Workbook& wb, Host& host) {
   wb.Modified = true;
-  wb.ShowView(host, kResultView);
+  wb.ShowView(host, ViewMode::Result);
 }
 
 }  // namespace dalvora

@@ -13,27 +13,27 @@ enum class Outcome {
   Unavailable,  // no such analysis in this build
 };
 
-Outcome DescriptiveStatistics(Workbook& wb, Host& host);  // 101
-Outcome RegressionLine(Workbook& wb, Host& host);         // 102
-Outcome EqualVarianceFTest(Workbook& wb, Host& host);     // 106
-Outcome PairedTTest(Workbook& wb, Host& host);            // 107
-Outcome UnpairedTTest(Workbook& wb, Host& host);          // 108
-Outcome OneWayAnova(Workbook& wb, Host& host);            // 109
-Outcome TwoWayAnovaNoRep(Workbook& wb, Host& host);       // 110
-Outcome TwoWayAnovaRep(Workbook& wb, Host& host);         // 111
-Outcome ChiSquareTest(Workbook& wb, Host& host);          // 112
-Outcome WilcoxonTest(Workbook& wb, Host& host);           // 113
-Outcome MannWhitneyTest(Workbook& wb, Host& host);        // 114
-Outcome KruskalWallisTest(Workbook& wb, Host& host);      // 115
-Outcome FriedmanTest(Workbook& wb, Host& host);           // 116
-Outcome ThompsonTest(Workbook& wb, Host& host);           // 117
-Outcome GrubbsSmirnovTest(Workbook& wb, Host& host);      // 118
-Outcome RandomNumberTable(Workbook& wb, Host& host);      // 119
-Outcome RegressionCurve(Workbook& wb, Host& host);        // 120
-Outcome SpearmanCorrelation(Workbook& wb, Host& host);    // 121
-Outcome KendallCorrelation(Workbook& wb, Host& host);     // 122
-Outcome SteelDwassTest(Workbook& wb, Host& host);         // 134
-Outcome SteelTest(Workbook& wb, Host& host);              // 135
+Outcome DescriptiveStatistics(Workbook& wb, Host& host);  // cmd::Descriptive
+Outcome RegressionLine(Workbook& wb, Host& host);         // cmd::RegressionLine
+Outcome EqualVarianceFTest(Workbook& wb, Host& host);     // cmd::FTest
+Outcome PairedTTest(Workbook& wb, Host& host);            // cmd::PairedT
+Outcome UnpairedTTest(Workbook& wb, Host& host);          // cmd::UnpairedT
+Outcome OneWayAnova(Workbook& wb, Host& host);            // cmd::OneWayAnova
+Outcome TwoWayAnovaNoRep(Workbook& wb, Host& host);       // cmd::TwoWayNoRep
+Outcome TwoWayAnovaRep(Workbook& wb, Host& host);         // cmd::TwoWayRep
+Outcome ChiSquareTest(Workbook& wb, Host& host);          // cmd::ChiSquare
+Outcome WilcoxonTest(Workbook& wb, Host& host);           // cmd::Wilcoxon
+Outcome MannWhitneyTest(Workbook& wb, Host& host);        // cmd::MannWhitney
+Outcome KruskalWallisTest(Workbook& wb, Host& host);      // cmd::KruskalWallis
+Outcome FriedmanTest(Workbook& wb, Host& host);           // cmd::Friedman
+Outcome ThompsonTest(Workbook& wb, Host& host);           // cmd::Thompson
+Outcome GrubbsSmirnovTest(Workbook& wb, Host& host);      // cmd::GrubbsSmirnov
+Outcome RandomNumberTable(Workbook& wb, Host& host);      // cmd::RandomTable
+Outcome RegressionCurve(Workbook& wb, Host& host);        // cmd::RegressionCurve
+Outcome SpearmanCorrelation(Workbook& wb, Host& host);    // cmd::Spearman
+Outcome KendallCorrelation(Workbook& wb, Host& host);     // cmd::Kendall
+Outcome SteelDwassTest(Workbook& wb, Host& host);         // cmd::SteelDwass
+Outcome SteelTest(Workbook& wb, Host& host);              // cmd::Steel
 
 // True for the ids above.
 bool IsAnalysisCommand(int id);

@@ -145,7 +145,7 @@ void AppendTestOfR(ResultText& out, double r, int n) {
                             "有意水準５％相関関係なし 有意水準１％相関関係なし\r\n\r\n"));
 }
 
-bool Reporting(const Workbook& wb) { return wb.ViewMode == kSheetView || wb.ViewMode == kResultView; }
+bool Reporting(const Workbook& wb) { return wb.View == ViewMode::Sheet || wb.View == ViewMode::Result; }
 
 // Header forms of one curve by the sign of its deciding coefficient; the zero
 // form leaves that coefficient out.
@@ -344,7 +344,7 @@ std::string CheckFitData(const Workbook& wb) {
 }  // namespace
 
 Outcome RegressionLine(Workbook& wb, Host& host) {
-  if (wb.ViewMode == kScatterView) {
+  if (wb.View == ViewMode::Scatter) {
     wb.Graphs.SetCurveType(0);
     host.Repaint(Pane::Graphs);
     return Outcome::Reported;
@@ -363,7 +363,7 @@ Outcome RegressionLine(Workbook& wb, Host& host) {
 }
 
 Outcome RegressionCurve(Workbook& wb, Host& host) {
-  if (wb.ViewMode == kScatterView) {
+  if (wb.View == ViewMode::Scatter) {
     // In the scatter view the dialog chooses the curve drawn; nothing is reported.
     if (!wb.XYPaired()) {
       host.Tell(kNotPaired);

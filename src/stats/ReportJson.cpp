@@ -199,21 +199,21 @@ Json DataUsed(const Workbook& wb, const ReportRecord& r) {
   const int r1 = std::min(r.CurrentRow, r.SelEndRow), r2 = std::max(r.CurrentRow, r.SelEndRow);
   std::vector<int> cols;
   switch (r.Command) {
-    case 101: case 117: case 118: cols = {r.CurrentCol}; break;
-    case 110: case 112: case 116:
+    case cmd::Descriptive: case cmd::Thompson: case cmd::GrubbsSmirnov: cols = {r.CurrentCol}; break;
+    case cmd::TwoWayNoRep: case cmd::ChiSquare: case cmd::Friedman:
       data.Set("range", Range(c1, r1, c2, r2));
       data.Set("columns", RangeColumns(wb, c1, r1, c2, r2));
       return data;
-    case 109: case 115: case 134: case 135:
+    case cmd::OneWayAnova: case cmd::KruskalWallis: case cmd::SteelDwass: case cmd::Steel:
       for (int c = 1; c < ReportRecord::kColumns; ++c)
         if (r.GroupFlags[c]) cols.push_back(c);
       break;
-    case 111:
+    case cmd::TwoWayRep:
       for (int b = 0; b < ReportRecord::kLevels; ++b)
         for (int a = 0; a < ReportRecord::kLevels; ++a)
           if (r.TwoFactorGrid[a][b] > 0) cols.push_back(r.TwoFactorGrid[a][b]);
       break;
-    case 119: break;
+    case cmd::RandomTable: break;
     default: cols = {r.XCol, r.YCol}; break;
   }
   data.Set("columns", WholeColumns(wb, cols));
@@ -232,7 +232,7 @@ Json Options(const ReportRecord& r) {
     return list;
   };
   switch (r.Command) {
-    case 109:
+    case cmd::OneWayAnova:
       o.Set("design", r.Options.OneWay.Factorial != 1 && r.Options.OneWay.Repeated == 1 ? "repeated" : "factorial");
       {
         Json list = compare(r.Options.OneWay.Compare);
@@ -242,11 +242,11 @@ Json Options(const ReportRecord& r) {
         if (r.Options.OneWay.Dunnett == 1 && r.Options.OneWay.Control > 0) o.Set("control", r.Options.OneWay.Control);
       }
       break;
-    case 135: o.Set("control", r.Options.SteelControl); break;
-    case 110: o.Set("compare", compare(r.Options.TwoWayNoRep)); break;
-    case 111: o.Set("compare", compare(r.Options.TwoWayRep)); break;
-    case 120: o.Set("curve", r.Options.Curve.Chosen()); break;
-    case 119:
+    case cmd::Steel: o.Set("control", r.Options.SteelControl); break;
+    case cmd::TwoWayNoRep: o.Set("compare", compare(r.Options.TwoWayNoRep)); break;
+    case cmd::TwoWayRep: o.Set("compare", compare(r.Options.TwoWayRep)); break;
+    case cmd::RegressionCurve: o.Set("curve", r.Options.Curve.Chosen()); break;
+    case cmd::RandomTable:
       o.Set("random", Cp932ToUtf8(r.Options.Random.Groups) + "," + Cp932ToUtf8(r.Options.Random.Repetitions));
       // As a string: a 64-bit seed has more digits than a double keeps.
       if (r.Seed) o.Set("seed", std::to_string(*r.Seed));

@@ -8,6 +8,7 @@
 #include "graphs/views/AverageWindow.h"
 #include "graphs/views/HisoWindow.h"
 #include "graphs/views/ScatterWindow.h"
+#include "model/CommandTable.h"
 #include "model/Workbook.h"
 #include "ui/BackWindow.h"
 #include "ui/ColWindow.h"
@@ -32,8 +33,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (auto* sheet = qobject_cast<SheetWindow*>(w)) return new SheetAccessible(sheet);
   if (auto* result = qobject_cast<ResultWindow*>(w)) return new ResultAccessible(result);
   if (auto* grid = qobject_cast<DataSetWindow*>(w)) return new DataSetAccessible(grid);
-  if (qobject_cast<ScatterWindow*>(w)) return new GraphAccessible(w, 103);
-  if (qobject_cast<HisoWindow*>(w)) return new GraphAccessible(w, 127);
+  if (qobject_cast<ScatterWindow*>(w)) return new GraphAccessible(w, cmd::Scatter);
+  if (qobject_cast<HisoWindow*>(w)) return new GraphAccessible(w, cmd::Histogram);
   if (qobject_cast<AverageWindow*>(w)) return new GraphAccessible(w, 0);
   // The header panes are pictures; they are named for what they number.
   if (qobject_cast<ColWindow*>(w)) return new QAccessibleWidget(w, QAccessible::Pane, QStringLiteral("列番号"));

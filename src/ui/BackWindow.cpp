@@ -80,7 +80,7 @@ Host& BackWindow::HostSeam() { return *host_; }
 
 // ------------------------------------------------------------------ layout
 
-void BackWindow::ShowView(int mode) { wb_->ShowView(*host_, mode); }
+void BackWindow::ShowView(ViewMode mode) { wb_->ShowView(*host_, mode); }
 
 void BackWindow::ApplyLayout() {
   const int w = width(), h = height();
@@ -94,20 +94,20 @@ void BackWindow::ApplyLayout() {
       view->setGeometry(0, 0, 0, 0);
     }
   };
-  const int mode = wb_->ViewMode;
-  const bool sheet = mode == kSheetView;
+  const ViewMode mode = wb_->View;
+  const bool sheet = mode == ViewMode::Sheet;
   place(zero_, sheet, QRect(0, strip, kRowHeaderWidth, kHeaderHeight));
   place(col_, sheet, QRect(kRowHeaderWidth, strip, w - kRowHeaderWidth, kHeaderHeight));
   place(row_, sheet, QRect(0, strip + kHeaderHeight, kRowHeaderWidth, h - strip - kHeaderHeight));
   place(sheet_, sheet,
         QRect(kRowHeaderWidth, strip + kHeaderHeight, w - kRowHeaderWidth, h - strip - kHeaderHeight));
   const QRect below(0, strip, w, h - strip);
-  place(result_, mode == kResultView, below);
-  place(hiso_, mode == kHistogramView, below);
-  place(scatter_, mode == kScatterView, below);
-  place(average_, mode == kGroupGraphView, below);
-  place(dataSet_, mode == kTwoFactorView, below);
-  if (mode == kResultView) result_->Refresh();
+  place(result_, mode == ViewMode::Result, below);
+  place(hiso_, mode == ViewMode::Histogram, below);
+  place(scatter_, mode == ViewMode::Scatter, below);
+  place(average_, mode == ViewMode::GroupGraph, below);
+  place(dataSet_, mode == ViewMode::TwoFactor, below);
+  if (mode == ViewMode::Result) result_->Refresh();
   // The input method is offered only where typing goes into a cell.
   if (QInputMethod* im = QGuiApplication::inputMethod()) im->update(Qt::ImEnabled);
   update();
@@ -117,22 +117,22 @@ void BackWindow::ApplyLayout() {
 void BackWindow::resizeEvent(QResizeEvent*) { ApplyLayout(); }
 
 QWidget* BackWindow::ActiveView() const {
-  switch (wb_->ViewMode) {
-    case kResultView: return result_;
-    case kHistogramView: return hiso_;
-    case kScatterView: return scatter_;
-    case kGroupGraphView: return average_;
-    case kTwoFactorView: return dataSet_;
+  switch (wb_->View) {
+    case ViewMode::Result: return result_;
+    case ViewMode::Histogram: return hiso_;
+    case ViewMode::Scatter: return scatter_;
+    case ViewMode::GroupGraph: return average_;
+    case ViewMode::TwoFactor: return dataSet_;
     default: return sheet_;
   }
 }
 
 bool BackWindow::PaintGraphView(QPainter& painter, const QSize& size) const {
-  switch (wb_->ViewMode) {
-    case kHistogramView: hiso_->PaintTo(painter, size); return true;
-    case kScatterView: scatter_->PaintTo(painter, size); return true;
-    case kGroupGraphView: average_->PaintTo(painter, size); return true;
-    case kTwoFactorView: dataSet_->PaintTo(painter, size); return true;
+  switch (wb_->View) {
+    case ViewMode::Histogram: hiso_->PaintTo(painter, size); return true;
+    case ViewMode::Scatter: scatter_->PaintTo(painter, size); return true;
+    case ViewMode::GroupGraph: average_->PaintTo(painter, size); return true;
+    case ViewMode::TwoFactor: dataSet_->PaintTo(painter, size); return true;
     default: return false;
   }
 }
@@ -140,9 +140,9 @@ bool BackWindow::PaintGraphView(QPainter& painter, const QSize& size) const {
 // ------------------------------------------------------------------ painting
 
 QString BackWindow::StatusText() const {
-  if (wb_->ViewMode == kSheetView && TypingIntoCurrentCell(*wb_))
+  if (wb_->View == ViewMode::Sheet && TypingIntoCurrentCell(*wb_))
     return QStringLiteral("入力中：第%1列 第%2行（Deleteで消去）").arg(wb_->CurrentCol).arg(wb_->CurrentRow);
-  const QString text = wb_->ViewMode == kSheetView
+  const QString text = wb_->View == ViewMode::Sheet
                            ? QStringLiteral("Ｘ：第%1列　Ｙ：第%2列  Deleteでセルのデータを消去します。")
                            : QStringLiteral("Ｘ：第%1列　Ｙ：第%2列　Escでデータ入力画面に戻ります。");
   return text.arg(wb_->XCol).arg(wb_->YCol);
@@ -200,7 +200,7 @@ void BackWindow::RepaintPane(Pane pane) {
 bool BackWindow::ClipboardHasText() { return dalvora::ClipboardHasText(); }
 
 bool BackWindow::IsCommandEnabled(int id) const {
-  return dalvora::IsCommandEnabled(id, wb_->ViewMode, ClipboardHasText(), wb_->History.CanUndo(),
+  return dalvora::IsCommandEnabled(id, wb_->View, ClipboardHasText(), wb_->History.CanUndo(),
                                    wb_->History.CanRedo());
 }
 
@@ -238,14 +238,14 @@ bool BackWindow::HandleCommand(int id) {
       RunOneFactorDialog(this, wb);
       break;
     }
-    case cmd::TwoFactorSetting: ShowView(kTwoFactorView); break;
+    case cmd::TwoFactorSetting: ShowView(ViewMode::TwoFactor); break;
     case cmd::Scatter: ScatterCommand(wb, host); break;
     case cmd::Histogram: HistogramCommand(wb, host); break;
-    case cmd::GroupGraphTwo: GroupGraphCommand(wb, host, 0); break;
-    case cmd::GroupGraphOneFactor: GroupGraphCommand(wb, host, 1); break;
-    case cmd::GroupGraphTwoFactor: GroupGraphCommand(wb, host, 2); break;
-    case cmd::SheetWindow: ShowView(kSheetView); break;
-    case cmd::ResultWindow: ShowView(kResultView); break;
+    case cmd::GroupGraphTwo: GroupGraphCommand(wb, host, GroupGraphKind::TwoGroups); break;
+    case cmd::GroupGraphOneFactor: GroupGraphCommand(wb, host, GroupGraphKind::OneFactor); break;
+    case cmd::GroupGraphTwoFactor: GroupGraphCommand(wb, host, GroupGraphKind::TwoFactors); break;
+    case cmd::SheetWindow: ShowView(ViewMode::Sheet); break;
+    case cmd::ResultWindow: ShowView(ViewMode::Result); break;
     case cmd::SaveFigure: SaveFigureCommand(this, wb, host); break;
     default:
       if (!IsAnalysisCommand(id)) return false;
@@ -254,8 +254,8 @@ bool BackWindow::HandleCommand(int id) {
   }
   // Whatever the command changed shows at once in the view it left us in.
   ActiveView()->update();
-  if (wb.ViewMode == kResultView) result_->Refresh();
-  if (wb.ViewMode == kSheetView) RedrawPanes(kRedrawAllPanes);
+  if (wb.View == ViewMode::Result) result_->Refresh();
+  if (wb.View == ViewMode::Sheet) RedrawPanes(kRedrawAllPanes);
   update(0, 0, width(), kStripHeight);
   emit StateChanged();
   return true;
@@ -273,13 +273,13 @@ void BackWindow::CopyCommand() {
 }
 
 void BackWindow::CutCommand() {
-  if (wb_->ViewMode != kSheetView) return;
+  if (wb_->View != ViewMode::Sheet) return;
   CutCells(*wb_, *host_);
   RedrawPanes(kRedrawSheet);
 }
 
 void BackWindow::PasteCommand() {
-  if (wb_->ViewMode != kSheetView) return;
+  if (wb_->View != ViewMode::Sheet) return;
   PasteCells(*wb_, *host_);
   RedrawPanes(kRedrawAllPanes);
 }
@@ -287,7 +287,7 @@ void BackWindow::PasteCommand() {
 // ------------------------------------------------------------------ typing
 
 void BackWindow::TypeText(const QString& text) {
-  if (wb_->ViewMode != kSheetView || text.isEmpty()) return;
+  if (wb_->View != ViewMode::Sheet || text.isEmpty()) return;
   const QByteArray utf8 = text.toUtf8();
   TypeAtCurrentCell(*wb_, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
   TypingShown();
@@ -307,13 +307,13 @@ void BackWindow::TypingShown() {
 
 void BackWindow::inputMethodEvent(QInputMethodEvent* event) {
   if (!event->commitString().isEmpty()) TypeText(event->commitString());
-  sheet_->SetPreedit(wb_->ViewMode == kSheetView ? event->preeditString() : QString());
+  sheet_->SetPreedit(wb_->View == ViewMode::Sheet ? event->preeditString() : QString());
   event->accept();
 }
 
 QVariant BackWindow::inputMethodQuery(Qt::InputMethodQuery query) const {
   switch (query) {
-    case Qt::ImEnabled: return wb_->ViewMode == kSheetView;
+    case Qt::ImEnabled: return wb_->View == ViewMode::Sheet;
     case Qt::ImCursorRectangle: {
       const QPoint origin = sheet_->pos();
       return QRect(origin.x() + ColumnLeft(*wb_, wb_->CurrentCol),
@@ -328,21 +328,21 @@ bool BackWindow::focusNextPrevChild(bool) { return false; }  // Tab is a key of 
 
 // The wheel over a header (or the strip) scrolls the sheet as well.
 void BackWindow::wheelEvent(QWheelEvent* event) {
-  if (wb_->ViewMode == kSheetView) QApplication::sendEvent(sheet_, event);
+  if (wb_->View == ViewMode::Sheet) QApplication::sendEvent(sheet_, event);
 }
 
 // ------------------------------------------------------------------ keys
 
 void BackWindow::keyPressEvent(QKeyEvent* event) {
-  switch (wb_->ViewMode) {
-    case kSheetView: SheetKey(event); return;
-    case kResultView: ResultKey(event); return;
+  switch (wb_->View) {
+    case ViewMode::Sheet: SheetKey(event); return;
+    case ViewMode::Result: ResultKey(event); return;
     default: break;
   }
   if (event->key() == Qt::Key_Escape) {
-    if (wb_->ViewMode == kScatterView) wb_->Graphs.SetCurveType(GraphState::kNoCurve);
-    ShowView(kSheetView);
-  } else if (event->key() == Qt::Key_Delete && wb_->ViewMode == kTwoFactorView) {
+    if (wb_->View == ViewMode::Scatter) wb_->Graphs.SetCurveType(GraphState::kNoCurve);
+    ShowView(ViewMode::Sheet);
+  } else if (event->key() == Qt::Key_Delete && wb_->View == ViewMode::TwoFactor) {
     wb_->ClearDataSettings(*host_);
     dataSet_->update();
     emit StateChanged();
@@ -360,7 +360,7 @@ void BackWindow::ResultKey(QKeyEvent* event) {
     case Qt::Key_End:
       result_->ScrollTo(ResultWindow::kRangeX, ctrl ? result_->RangeY() : result_->PositionY());
       break;
-    case Qt::Key_Escape: ShowView(kSheetView); break;
+    case Qt::Key_Escape: ShowView(ViewMode::Sheet); break;
     case Qt::Key_Delete:
       wb_->ClearResults(*host_);
       emit StateChanged();
@@ -390,7 +390,7 @@ void BackWindow::SheetKey(QKeyEvent* event) {
   }
   switch (event->key()) {
     case Qt::Key_Backspace: Backspace(); return;
-    case Qt::Key_Escape: ShowView(kSheetView); return;
+    case Qt::Key_Escape: ShowView(ViewMode::Sheet); return;
     case Qt::Key_Delete:
       wb.ClearSelectedCells(*host_);
       emit StateChanged();

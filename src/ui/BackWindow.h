@@ -33,7 +33,7 @@ class BackWindow : public QWidget, public PrintedView {
   Workbook& Book() { return *wb_; }
   const Workbook& Book() const { return *wb_; }
   Host& HostSeam();
-  int ViewMode() const { return wb_->ViewMode; }
+  ViewMode View() const { return wb_->View; }
 
   // The child windows, for the printout and the tests.
   SheetWindow* Sheet() const { return sheet_; }
@@ -68,7 +68,7 @@ class BackWindow : public QWidget, public PrintedView {
   bool IsCommandEnabled(int id) const;
   static bool ClipboardHasText();
 
-  void ShowView(int mode);
+  void ShowView(ViewMode mode);
   void ApplyLayout();
   void RefreshViews();
   void RepaintPane(Pane pane);

@@ -21,11 +21,11 @@ bool ClipboardHasText() {
 
 void CopyView(Workbook& wb, const std::function<QImage()>& viewPicture) {
   QClipboard* clipboard = QApplication::clipboard();
-  switch (wb.ViewMode) {
-    case kSheetView:
+  switch (wb.View) {
+    case ViewMode::Sheet:
       clipboard->setText(FromCp932(CopySelectionText(wb)));
       return;
-    case kResultView: {
+    case ViewMode::Result: {
       const QString text = FromCp932(wb.Results.Text());
       auto* data = new QMimeData;
       data->setText(text);
@@ -33,9 +33,9 @@ void CopyView(Workbook& wb, const std::function<QImage()>& viewPicture) {
       clipboard->setMimeData(data);
       return;
     }
-    case kHistogramView:
-    case kScatterView:
-    case kGroupGraphView: {
+    case ViewMode::Histogram:
+    case ViewMode::Scatter:
+    case ViewMode::GroupGraph: {
       // The figure as vectors for the programs that take them, and as the
       // same figure in pixels for the rest.
       auto* data = new QMimeData;

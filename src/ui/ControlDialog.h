@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "model/CommandTable.h"
 #include "ui/ControlChoice.h"
 #include "ui/DialogCommon.h"
 
@@ -12,7 +13,7 @@ namespace dalvora {
 class ControlDialog : public DialogCommon {
   Q_OBJECT
  public:
-  static constexpr int kHelp = 135;  // the page of the menu command
+  static constexpr int kHelp = cmd::Steel;  // the page of the menu command
 
   // column: the entry chosen at first (the first entry when it is not among them).
   ControlDialog(QWidget* parent, const std::vector<ControlEntry>& groups, int column);

@@ -1,5 +1,6 @@
 // Options of a saved figure: its size, the PNG's resolution, the text's size and face.
 #pragma once
+#include "model/CommandTable.h"
 #include "ui/DialogCommon.h"
 
 class QComboBox;
@@ -13,7 +14,7 @@ struct FigureSettings;
 class FigureDialog : public DialogCommon {
   Q_OBJECT
  public:
-  static constexpr int kHelp = 133;  // the page of the menu command
+  static constexpr int kHelp = cmd::SaveFigure;  // the page of the menu command
 
   // The resolution is asked only for a PNG.
   FigureDialog(QWidget* parent, const FigureSettings& settings, bool png);

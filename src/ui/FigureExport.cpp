@@ -7,6 +7,7 @@
 
 #include "graphs/figure/FigureFile.h"
 #include "graphs/layout/FigurePlan.h"
+#include "model/CommandTable.h"
 #include "model/Host.h"
 #include "model/Numbers.h"
 #include "ui/DesktopSettings.h"
@@ -35,10 +36,10 @@ const QString kPngFilter = QStringLiteral("PNG (*.png)");
 // The graph as the ｸﾞﾗﾌ menu calls it, short enough for a file name.
 QString KindName(int command) {
   switch (command) {
-    case 103: return QStringLiteral("散布図");
-    case 127: return QStringLiteral("ヒストグラム");
-    case 128: return QStringLiteral("群間変動（２群間）");
-    case 126: return QStringLiteral("群間変動（１因子）");
+    case cmd::Scatter: return QStringLiteral("散布図");
+    case cmd::Histogram: return QStringLiteral("ヒストグラム");
+    case cmd::GroupGraphTwo: return QStringLiteral("群間変動（２群間）");
+    case cmd::GroupGraphOneFactor: return QStringLiteral("群間変動（１因子）");
     default: return QStringLiteral("群間変動（２因子）");
   }
 }

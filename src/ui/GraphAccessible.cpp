@@ -3,6 +3,7 @@
 #include "graphs/layout/FigurePlan.h"
 #include "graphs/layout/GraphDescription.h"
 #include "graphs/layout/GroupGraphLayout.h"
+#include "model/CommandTable.h"
 #include "model/Workbook.h"
 #include "ui/BackWindow.h"
 
@@ -15,8 +16,10 @@ int GraphAccessible::Command() const {
   if (command_ != 0) return command_;
   auto* back = qobject_cast<BackWindow*>(widget()->parentWidget());
   if (!back) return 0;
-  const int kind = back->Book().Graphs.GroupGraphKind;
-  return kind == kTwoGroups ? 128 : kind == kOneFactor ? 126 : 129;
+  const GroupGraphKind kind = back->Book().Graphs.GroupKind;
+  return kind == GroupGraphKind::TwoGroups   ? cmd::GroupGraphTwo
+         : kind == GroupGraphKind::OneFactor ? cmd::GroupGraphOneFactor
+                              : cmd::GroupGraphTwoFactor;
 }
 
 QString GraphAccessible::text(QAccessible::Text type) const {

@@ -7,7 +7,7 @@ namespace dalvora {
 
 class GraphAccessible : public QAccessibleWidget {
  public:
-  // command: the graph command the view draws (103, 127) or 0 for the
+  // command: the graph command the view draws (cmd::Scatter, cmd::Histogram) or 0 for the
   // group graph, whose kind the workbook holds.
   GraphAccessible(QWidget* view, int command);
   QString text(QAccessible::Text type) const override;

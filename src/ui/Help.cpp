@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <optional>
 
+#include "model/CommandTable.h"
 #include "ui/HelpWindow.h"
 
 namespace dalvora {
@@ -50,8 +51,8 @@ QWidget* MainWindowOf(QWidget* widget) {
 
 QString HelpPage(int context) {
   QString name;
-  if (context == 2001) name = QStringLiteral("index.html");
-  else if (context == 2002) name = QStringLiteral("howto.html");
+  if (context == cmd::HelpContents) name = QStringLiteral("index.html");
+  else if (context == cmd::HelpOnHelp) name = QStringLiteral("howto.html");
   else name = QString::number(context) + QStringLiteral(".html");
   const QString path = QStringLiteral(":/help/") + name;
   return QFile::exists(path) ? path : QStringLiteral(":/help/index.html");

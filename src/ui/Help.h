@@ -6,7 +6,7 @@ class QWidget;
 
 namespace dalvora {
 
-// Contents 2001, help on help 2002, a command id or a dialog context (200 to 260).
+// cmd::HelpContents, cmd::HelpOnHelp, a command id or a dialog context (200 to 260).
 void ShowHelp(QWidget* parent, int context);
 // The resource page of a context; the contents for a number without a page.
 QString HelpPage(int context);

@@ -1,4 +1,4 @@
-// Command 124: moves sheet columns into and out of the groups of the one-factor design.
+// cmd::OneFactorSetting: moves sheet columns into and out of the groups of the one-factor design.
 #pragma once
 #include "ui/DialogCommon.h"
 

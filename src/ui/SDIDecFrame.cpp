@@ -247,7 +247,7 @@ void SDIDecFrame::ClipboardChanged() {
 }
 
 void SDIDecFrame::UpdateCommandStates() {
-  const int view = back_->ViewMode();
+  const ViewMode view = back_->View();
   const EditHistory& history = back_->Book().History;
   for (const auto& [id, action] : actions_)
     action->setEnabled(IsCommandEnabled(id, view, clipboardText_, history.CanUndo(), history.CanRedo(),
@@ -277,7 +277,7 @@ void SDIDecFrame::Dispatch(int id) {
   ApplyReportSections();
   // The enabling rules hold for accelerators as well as for the menus.
   const EditHistory& history = back_->Book().History;
-  if (!IsCommandEnabled(id, back_->ViewMode(), clipboardText_, history.CanUndo(), history.CanRedo(),
+  if (!IsCommandEnabled(id, back_->View(), clipboardText_, history.CanUndo(), history.CanRedo(),
                         HoldsReportOfThisRun(back_->Book())))
     return;
   if (!back_->HandleCommand(id)) HandleFrameCommand(id);

@@ -123,7 +123,7 @@ void SheetWindow::paintEvent(QPaintEvent* event) {
   painter.fillRect(QRect(client.width(), client.height(), width() - client.width(),
                          height() - client.height()),
                    palette().window());
-  if (wb_.ViewMode != kSheetView || event->rect().isEmpty()) return;
+  if (wb_.View != ViewMode::Sheet || event->rect().isEmpty()) return;
   painter.setClipRect(QRect(QPoint(0, 0), client));
   PaintTo(painter, client);
   if (!preedit_.isEmpty()) DrawPreedit(painter);
@@ -169,7 +169,7 @@ QRect SheetWindow::TypingCellInside() const {
 }
 
 bool SheetWindow::CaretShown() const {
-  return wb_.ViewMode == kSheetView && preedit_.isEmpty() && TypingIntoCurrentCell(wb_);
+  return wb_.View == ViewMode::Sheet && preedit_.isEmpty() && TypingIntoCurrentCell(wb_);
 }
 
 void SheetWindow::SetPreedit(const QString& text) {

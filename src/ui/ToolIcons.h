@@ -4,7 +4,8 @@
 
 namespace dalvora {
 
-// The picture of a tool-bar command (24331, 24332, 24333, 24322, 24323, 24324, 24325, 24326, 2001).
+// The picture of a tool-bar command (new, open, save, cut, copy, paste, undo,
+// redo, help contents).
 QIcon ToolIcon(int commandId);
 QIcon ProgramIcon();
 

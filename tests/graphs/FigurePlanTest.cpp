@@ -10,6 +10,7 @@
 #include "graphs/layout/AxisTicks.h"
 #include "graphs/layout/FigurePlan.h"
 #include "graphs/layout/GraphCommands.h"
+#include "model/CommandTable.h"
 
 namespace dalvora {
 namespace {
@@ -126,13 +127,13 @@ TEST(FigurePlan, DataNoScaleCouldSpanAreWidenedOrRefused) {
     std::vector<std::string> x, y;
     std::string message;  // empty: drawn
   } cases[] = {
-      {"16 digits one apart", 103, {"2000000000000001", "2000000000000002", "2000000000000001"}, {"1", "2", "3"}, ""},
-      {"one ulp above 1", 103, {"1", "1.0000000000000002", "1"}, {"1", "1.0000000000000002", "1"}, ""},
-      {"a denormal", 103, {"5e-324", "5e-324", "5e-324"}, {"1", "2", "3"}, ""},
-      {"plus and minus 1e300", 103, {"1e300", "-1e300", "0"}, {"1e300", "-1e300", "1"}, ""},
-      {"an infinity", 103, {"1e999", "1", "2"}, {"1", "2", "3"}, "値が大きすぎるデータがあります。計算できません。"},
-      {"group means one ulp apart", 128, {"1", "1", "1"}, {"1.0000000000000002", "1.0000000000000002", "1.0000000000000002"}, ""},
-      {"groups of 1e300", 128, {"1e300", "1", "2"}, {"1", "2", "3"}, "値が大きすぎるデータがあります。計算できません。"},
+      {"16 digits one apart", cmd::Scatter, {"2000000000000001", "2000000000000002", "2000000000000001"}, {"1", "2", "3"}, ""},
+      {"one ulp above 1", cmd::Scatter, {"1", "1.0000000000000002", "1"}, {"1", "1.0000000000000002", "1"}, ""},
+      {"a denormal", cmd::Scatter, {"5e-324", "5e-324", "5e-324"}, {"1", "2", "3"}, ""},
+      {"plus and minus 1e300", cmd::Scatter, {"1e300", "-1e300", "0"}, {"1e300", "-1e300", "1"}, ""},
+      {"an infinity", cmd::Scatter, {"1e999", "1", "2"}, {"1", "2", "3"}, "値が大きすぎるデータがあります。計算できません。"},
+      {"group means one ulp apart", cmd::GroupGraphTwo, {"1", "1", "1"}, {"1.0000000000000002", "1.0000000000000002", "1.0000000000000002"}, ""},
+      {"groups of 1e300", cmd::GroupGraphTwo, {"1e300", "1", "2"}, {"1", "2", "3"}, "値が大きすぎるデータがあります。計算できません。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,7 +168,7 @@ TEST(FigurePlan, HistogramOfValuesUlpsApartHasShortDistinctBoundaries) {
     if (std::string(v) == "5e-324") wb = test::Sheet({{"", "0", v, v, v, v}});
     wb->SetCurrentCell(1, 1);
     HistogramCommand(*wb, host);
-    const FigurePlan p = PlanFigure(*wb, 127, FigureSettings{});
+    const FigurePlan p = PlanFigure(*wb, cmd::Histogram, FigureSettings{});
     ASSERT_TRUE(p.Ok);
     for (size_t i = 0; i < p.X.TickTexts.size(); ++i) {
       EXPECT_LE(p.X.TickTexts[i].size(), 20u) << p.X.TickTexts[i];
@@ -181,17 +182,17 @@ TEST(FigurePlan, HistogramOfValuesUlpsApartHasShortDistinctBoundaries) {
 TEST(FigurePlan, GroupsRefuseWhatTheirAnalysesRefuse) {
   auto wb = test::Sheet({{"A", "1", "2", "3"}, {"B"}, {"C", "4", "5", "6"}});
   wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1;
-  const FigurePlan p = PlanFigure(*wb, 126, FigureSettings{});
+  const FigurePlan p = PlanFigure(*wb, cmd::GroupGraphOneFactor, FigureSettings{});
   EXPECT_FALSE(p.Ok);
   EXPECT_EQ(p.Message, "第2列にデータがありません。");
   test::SetCell(*wb, 2, 1, "1e200");
-  EXPECT_EQ(PlanFigure(*wb, 126, FigureSettings{}).Message, "値が大きすぎるデータがあります。計算できません。");
+  EXPECT_EQ(PlanFigure(*wb, cmd::GroupGraphOneFactor, FigureSettings{}).Message, "値が大きすぎるデータがあります。計算できません。");
 }
 
 TEST(FigurePlan, ControlCharactersAreDrawnAsSpacesAndSaid) {
   auto wb = test::XYSheet({1, 2, 3}, {2, 4, 5}, "a\x01" "b", "c\x7f");
   wb->Graphs.SetCurveType(0);
-  const FigurePlan p = PlanFigure(*wb, 103, FigureSettings{});
+  const FigurePlan p = PlanFigure(*wb, cmd::Scatter, FigureSettings{});
   ASSERT_TRUE(p.Ok);
   EXPECT_EQ(p.X.Title, "a b");
   EXPECT_EQ(p.Y.Title, "c ");
@@ -206,7 +207,7 @@ TEST(FigurePlan, ControlCharactersAreDrawnAsSpacesAndSaid) {
 TEST(FigurePlan, NegativeTickNumbersHaveTheTypographicMinus) {
   auto wb = test::XYSheet({-3, -1, 2}, {-5, 1, 4});
   wb->Graphs.SetCurveType(0);
-  const FigurePlan p = PlanFigure(*wb, 103, FigureSettings{});
+  const FigurePlan p = PlanFigure(*wb, cmd::Scatter, FigureSettings{});
   ASSERT_TRUE(p.Ok);
   EXPECT_EQ(p.X.TickTexts.front().rfind("\u2212", 0), 0u) << p.X.TickTexts.front();
   for (const std::string& t : p.X.TickTexts) EXPECT_EQ(t.find('-'), std::string::npos) << t;
@@ -222,7 +223,7 @@ TEST(FigurePlan, HistogramKeepsItsBoundariesAndCountsFromTheCommand) {
   EXPECT_DOUBLE_EQ(h.Width, 0.6);
   // Data typed after the count do not change the figure, as they do not the view.
   wb->Columns[1].SetText(5, "100");
-  const FigurePlan p = PlanFigure(*wb, 127, FigureSettings{});
+  const FigurePlan p = PlanFigure(*wb, cmd::Histogram, FigureSettings{});
   ASSERT_TRUE(p.Ok);
   ASSERT_EQ(p.Bars.size(), 5u);
   EXPECT_EQ(p.X.TickTexts, (std::vector<std::string>{"1.0", "1.6", "2.2", "2.8", "3.4", "4.0"}));
@@ -236,7 +237,7 @@ TEST(FigurePlan, DegenerateDataStillGetScales) {
   test::ScriptedHost host;
   auto zeros = test::XYSheet({0, 0, 0}, {0, 0, 0});
   zeros->Graphs.SetCurveType(0);
-  const FigurePlan scatter = PlanFigure(*zeros, 103, FigureSettings{});
+  const FigurePlan scatter = PlanFigure(*zeros, cmd::Scatter, FigureSettings{});
   ASSERT_TRUE(scatter.Ok);
   EXPECT_GE(scatter.X.Ticks.size(), 2u);
   EXPECT_TRUE(scatter.Curve.empty());  // all X equal: no line, as in the view
@@ -244,14 +245,14 @@ TEST(FigurePlan, DegenerateDataStillGetScales) {
 
   auto same = test::Sheet({{"", "3", "3", "3", "3"}});
   HistogramCommand(*same, host);
-  const FigurePlan histogram = PlanFigure(*same, 127, FigureSettings{});
+  const FigurePlan histogram = PlanFigure(*same, cmd::Histogram, FigureSettings{});
   ASSERT_TRUE(histogram.Ok);
   EXPECT_GT(histogram.Bars[0].Right, histogram.Bars[0].Left);
   EXPECT_EQ(histogram.Bars[0].Count, 4);
 
   auto flat = test::XYSheet({2, 2, 2}, {2, 2, 2});
-  GroupGraphCommand(*flat, host, 0);
-  const FigurePlan groups = PlanFigure(*flat, 128, FigureSettings{});
+  GroupGraphCommand(*flat, host, GroupGraphKind::TwoGroups);
+  const FigurePlan groups = PlanFigure(*flat, cmd::GroupGraphTwo, FigureSettings{});
   ASSERT_TRUE(groups.Ok);
   EXPECT_LT(groups.Y.Lo, 2.0);
   EXPECT_GT(groups.Y.Hi, 2.0);
@@ -259,15 +260,17 @@ TEST(FigurePlan, DegenerateDataStillGetScales) {
 
 TEST(FigurePlan, FigureOfTheViewShown) {
   auto wb = test::Sheet({});
-  const std::pair<int, int> views[] = {{kSheetView, 0}, {kResultView, 0}, {kHistogramView, 127},
-                                       {kScatterView, 103}, {kTwoFactorView, 0}};
+  const std::pair<ViewMode, int> views[] = {{ViewMode::Sheet, 0}, {ViewMode::Result, 0}, {ViewMode::Histogram, cmd::Histogram},
+                                       {ViewMode::Scatter, cmd::Scatter}, {ViewMode::TwoFactor, 0}};
   for (auto [view, command] : views) {
-    wb->ViewMode = view;
-    EXPECT_EQ(FigureCommandOfView(*wb), command) << view;
+    wb->View = view;
+    EXPECT_EQ(FigureCommandOfView(*wb), command) << int(view);
   }
-  wb->ViewMode = kGroupGraphView;
-  for (auto [kind, command] : {std::pair{0, 128}, std::pair{1, 126}, std::pair{2, 129}}) {
-    wb->Graphs.GroupGraphKind = kind;
+  wb->View = ViewMode::GroupGraph;
+  for (auto [kind, command] : {std::pair{GroupGraphKind::TwoGroups, int(cmd::GroupGraphTwo)},
+                              std::pair{GroupGraphKind::OneFactor, int(cmd::GroupGraphOneFactor)},
+                              std::pair{GroupGraphKind::TwoFactors, int(cmd::GroupGraphTwoFactor)}}) {
+    wb->Graphs.GroupKind = kind;
     EXPECT_EQ(FigureCommandOfView(*wb), command);
   }
 }

@@ -27,7 +27,7 @@ std::unique_ptr<Workbook> TwoFactorSheet() {
 
 TEST(GroupLayout, TwoGroupsWorkedExample) {
   auto wb = Sheet({{"x", "1", "2", "3"}, {"y", "4", "5", "6"}});
-  const GroupGraphLayout g = ComputeGroupLayout(*wb, kTwoGroups, 640, 480);
+  const GroupGraphLayout g = ComputeGroupLayout(*wb, GroupGraphKind::TwoGroups, 640, 480);
   ASSERT_TRUE(g.Laid);
   EXPECT_DOUBLE_EQ(g.Top, 6 + 5.0 / 3);
   EXPECT_DOUBLE_EQ(g.Bottom, 1 - 5.0 / 3);
@@ -57,7 +57,7 @@ TEST(GroupLayout, TwoGroupsWorkedExample) {
 TEST(GroupLayout, OneFactorSpacesTheGroupsEvenly) {
   auto wb = Sheet({{"A", "1", "2", "3"}, {""}, {"B", "2", "3", "4"}, {"C", "5", "5", "5"}});
   wb->GroupFlags[1] = wb->GroupFlags[3] = wb->GroupFlags[4] = 1;
-  const GroupGraphLayout g = ComputeGroupLayout(*wb, kOneFactor, 640, 480);
+  const GroupGraphLayout g = ComputeGroupLayout(*wb, GroupGraphKind::OneFactor, 640, 480);
   ASSERT_EQ(g.Series.size(), 1u);
   ASSERT_EQ(g.Series[0].size(), 3u);
   EXPECT_EQ(g.ValueToX(g.Series[0][0].X), 160);
@@ -74,7 +74,7 @@ TEST(GroupLayout, OneFactorSpacesTheGroupsEvenly) {
 
 TEST(GroupLayout, TwoFactorsShiftEachSeriesAndDrawALegend) {
   auto wb = TwoFactorSheet();
-  const GroupGraphLayout g = ComputeGroupLayout(*wb, kTwoFactors, 640, 480);
+  const GroupGraphLayout g = ComputeGroupLayout(*wb, GroupGraphKind::TwoFactors, 640, 480);
   ASSERT_EQ(g.Series.size(), 2u);
   EXPECT_EQ(g.A, 3);
   EXPECT_EQ(g.B, 2);
@@ -114,7 +114,7 @@ TEST(GroupLayout, SeriesMarks) {
 
 TEST(GroupLayout, EqualMeansWithoutSpreadSitOnTheMiddleRow) {
   auto wb = Sheet({{"", "5", "5", "5"}, {"", "5", "5", "5"}});
-  const GroupGraphLayout g = ComputeGroupLayout(*wb, kTwoGroups, 640, 480);
+  const GroupGraphLayout g = ComputeGroupLayout(*wb, GroupGraphKind::TwoGroups, 640, 480);
   const GroupGraphPicture pic = DrawGroupGraph(g, *wb, 640, 480);
   EXPECT_EQ(pic.Strokes[0].Box.Top, 240 - 3);
   EXPECT_EQ(pic.Strokes[1].Box.Top, 240 - 3);
@@ -122,7 +122,7 @@ TEST(GroupLayout, EqualMeansWithoutSpreadSitOnTheMiddleRow) {
 
 TEST(GroupLayout, OversizedWindowsDrawInTheTopLeft640By480) {
   auto wb = Sheet({{"x", "1", "2", "3"}, {"y", "4", "5", "6"}});
-  const GroupGraphLayout g = ComputeGroupLayout(*wb, kTwoGroups, 1000, 900);
+  const GroupGraphLayout g = ComputeGroupLayout(*wb, GroupGraphKind::TwoGroups, 1000, 900);
   EXPECT_EQ(g.Width, 640);
   EXPECT_EQ(g.Height, 480);
   const GroupGraphPicture pic = DrawGroupGraph(g, *wb, 1000, 900);
@@ -133,7 +133,7 @@ TEST(GroupLayout, OversizedWindowsDrawInTheTopLeft640By480) {
 TEST(GroupLayout, FewerThanThreeGroupsDrawOnlyTheTexts) {
   auto wb = Sheet({{"A", "1", "2", "3"}, {"B", "2", "3", "4"}});
   wb->GroupFlags[1] = wb->GroupFlags[2] = 1;
-  const GroupGraphLayout g = ComputeGroupLayout(*wb, kOneFactor, 640, 480);
+  const GroupGraphLayout g = ComputeGroupLayout(*wb, GroupGraphKind::OneFactor, 640, 480);
   const GroupGraphPicture pic = DrawGroupGraph(g, *wb, 640, 480);
   EXPECT_TRUE(pic.TooFewGroups);
   EXPECT_TRUE(pic.Strokes.empty());
@@ -161,7 +161,7 @@ TEST(GroupLayout, TwoFactorDesignChecks) {
     c.edit(*wb);
     EXPECT_EQ(TwoFactorDesignValid(*wb), c.valid);
     // A design that stopped fitting after the command is not read.
-    EXPECT_EQ(ComputeGroupLayout(*wb, kTwoFactors, 640, 480).Laid, c.valid);
+    EXPECT_EQ(ComputeGroupLayout(*wb, GroupGraphKind::TwoFactors, 640, 480).Laid, c.valid);
   }
 }
 
@@ -169,27 +169,27 @@ TEST(GroupGraphCommands, RefuseBadSettings) {
   auto wb = Sheet({{"", "1", "2", "3"}, {"", "1", "2"}, {"", "1", "2", "3"}});
   wb->GroupFlags[1] = wb->GroupFlags[3] = 1;
   test::ScriptedHost host;
-  GroupGraphCommand(*wb, host, kTwoGroups);
-  GroupGraphCommand(*wb, host, kOneFactor);
-  GroupGraphCommand(*wb, host, kTwoFactors);
+  GroupGraphCommand(*wb, host, GroupGraphKind::TwoGroups);
+  GroupGraphCommand(*wb, host, GroupGraphKind::OneFactor);
+  GroupGraphCommand(*wb, host, GroupGraphKind::TwoFactors);
   EXPECT_EQ(host.Texts(), (std::vector<std::string>{"データ数が少なすぎます。", "データ設定が正しくありません。",
                                                     "データ設定が正しくありません。"}));
-  EXPECT_EQ(wb->ViewMode, kSheetView);
+  EXPECT_EQ(wb->View, ViewMode::Sheet);
 }
 
 TEST(GroupGraphCommands, StoreTheKindWithoutMarkingModified) {
   auto wb = TwoFactorSheet();
   test::ScriptedHost host;
   const int serial = wb->Graphs.GroupGraphSerial;
-  GroupGraphCommand(*wb, host, kTwoFactors);
+  GroupGraphCommand(*wb, host, GroupGraphKind::TwoFactors);
   EXPECT_TRUE(host.Messages.empty());
-  EXPECT_EQ(wb->Graphs.GroupGraphKind, kTwoFactors);
+  EXPECT_EQ(wb->Graphs.GroupKind, GroupGraphKind::TwoFactors);
   EXPECT_EQ(wb->Graphs.GroupGraphSerial, serial + 1);
-  EXPECT_EQ(wb->ViewMode, kGroupGraphView);
+  EXPECT_EQ(wb->View, ViewMode::GroupGraph);
   EXPECT_FALSE(wb->Modified);
-  wb->ViewMode = kSheetView;
-  GroupGraphCommand(*wb, host, kTwoGroups);
-  EXPECT_EQ(wb->Graphs.GroupGraphKind, kTwoGroups);
+  wb->View = ViewMode::Sheet;
+  GroupGraphCommand(*wb, host, GroupGraphKind::TwoGroups);
+  EXPECT_EQ(wb->Graphs.GroupKind, GroupGraphKind::TwoGroups);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(HistogramCommandTest, RefusesTheLabelColumnAndFewValues) {
   HistogramCommand(*wb, host);
   EXPECT_EQ(host.Texts(), (std::vector<std::string>{"ヒストグラムを作成したい列のセルを選択してください。",
                                                     "データが少なすぎます。"}));
-  EXPECT_EQ(wb->ViewMode, kSheetView);
+  EXPECT_EQ(wb->View, ViewMode::Sheet);
   EXPECT_EQ(wb->Graphs.Histogram.Classes, 0);
   EXPECT_FALSE(wb->Modified);
 }
@@ -96,7 +96,7 @@ TEST(HistogramCommandTest, CountsAndShowsTheView) {
   test::ScriptedHost host;
   HistogramCommand(*wb, host);
   EXPECT_TRUE(host.Messages.empty());
-  EXPECT_EQ(wb->ViewMode, kHistogramView);
+  EXPECT_EQ(wb->View, ViewMode::Histogram);
   EXPECT_TRUE(wb->Modified);
   EXPECT_EQ(Counts(wb->Graphs.Histogram), (std::vector<int>{1, 1, 0, 1, 1}));
   EXPECT_TRUE(wb->Results.IsEmpty());

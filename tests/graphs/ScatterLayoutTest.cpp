@@ -16,7 +16,7 @@ using test::Sheet;
 std::unique_ptr<Workbook> ScatterSheet(const test::ColumnTexts& x, const test::ColumnTexts& y,
                                        int curve = GraphState::kNoCurve) {
   auto wb = Sheet({x, y});
-  wb->ViewMode = kScatterView;
+  wb->View = ViewMode::Scatter;
   wb->Graphs.SetCurveType(curve);
   return wb;
 }
@@ -189,7 +189,7 @@ TEST(ScatterCurve, FailedCheckTellsOnceAndLeavesTheValues) {
     EXPECT_EQ(host.Texts(), std::vector<std::string>{c.message});
     EXPECT_EQ(wb->Graphs.CurveType, GraphState::kNoCurve);
     EXPECT_FALSE(wb->Modified);
-    EXPECT_EQ(wb->ViewMode, kScatterView);
+    EXPECT_EQ(wb->View, ViewMode::Scatter);
     for (int row = 1; row <= 3; ++row) {
       EXPECT_EQ(wb->Columns[1].Value(row), TextToNumber(wb->Columns[1].CellText(row)));
       EXPECT_EQ(wb->Columns[2].Value(row), TextToNumber(wb->Columns[2].CellText(row)));
@@ -226,7 +226,7 @@ TEST(ScatterView, UnpairedColumnsSwitchBackToTheSheet) {
   EXPECT_FALSE(pic.Drawn);
   TellScatterProblems(*wb, host, pic);
   EXPECT_EQ(host.Texts(), std::vector<std::string>{"Ｘ、Ｙが対応するデータになっていません。"});
-  EXPECT_EQ(wb->ViewMode, kSheetView);
+  EXPECT_EQ(wb->View, ViewMode::Sheet);
   // Outside the scatter view nothing is drawn and nothing is said.
   const ScatterPicture hidden = PlanScatter(*wb, 640, 480);
   EXPECT_FALSE(hidden.Drawn);
@@ -240,7 +240,7 @@ TEST(ScatterView, CommandClearsTheCurveAndShowsTheView) {
   ScatterCommand(*wb, host);
   EXPECT_EQ(wb->Graphs.CurveType, GraphState::kNoCurve);
   EXPECT_TRUE(wb->Modified);
-  EXPECT_EQ(wb->ViewMode, kScatterView);
+  EXPECT_EQ(wb->View, ViewMode::Scatter);
   EXPECT_TRUE(host.Messages.empty());
   wb->Graphs.SetCurveType(7);
   EXPECT_EQ(wb->Graphs.CurveType, GraphState::kNoCurve);
@@ -260,7 +260,7 @@ TEST(GraphRobustness, ExtremeValuesAndTinyWindows) {
   for (const auto& x : columns)
     for (const auto& y : columns) {
       auto wb = Sheet({x, y, x, y, {"", "1", "2", "3", "4"}});
-      wb->ViewMode = kScatterView;
+      wb->View = ViewMode::Scatter;
       for (int c = 1; c <= 4; ++c) wb->GroupFlags[c] = 1;
       for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j) wb->TwoFactorGrid[i][j] = 1 + i + 2 * j;
@@ -270,7 +270,7 @@ TEST(GraphRobustness, ExtremeValuesAndTinyWindows) {
           const ScatterPicture pic = PlanScatter(*wb, size[0], size[1]);
           EXPECT_LE(pic.Curve.size(), 2000u);
         }
-        for (int kind : {kTwoGroups, kOneFactor, kTwoFactors}) {
+        for (GroupGraphKind kind : {GroupGraphKind::TwoGroups, GroupGraphKind::OneFactor, GroupGraphKind::TwoFactors}) {
           const GroupGraphLayout g = ComputeGroupLayout(*wb, kind, size[0], size[1]);
           DrawGroupGraph(g, *wb, size[0], size[1]);
         }

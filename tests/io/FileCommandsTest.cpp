@@ -49,11 +49,11 @@ TEST_F(FileCommands, TitleFollowsTheFileName) {
 TEST_F(FileCommands, NewWithoutChangesResetsAtOnce) {
   wb->Modified = false;
   wb->FileName = "x.dlv";
-  wb->ViewMode = kResultView;
+  wb->View = ViewMode::Result;
   EXPECT_TRUE(FileNew(*wb, host));
   EXPECT_TRUE(host.Messages.empty());
   EXPECT_FALSE(Kept());
-  EXPECT_EQ(kSheetView, wb->ViewMode);
+  EXPECT_EQ(ViewMode::Sheet, wb->View);
   EXPECT_EQ("Dalvora-新規", FrameTitle(*wb));
   EXPECT_EQ(Pane::All, host.Repaints.back());
 }
@@ -116,15 +116,15 @@ TEST_F(FileCommands, OpenLoadsTheChosenFile) {
 
 TEST_F(FileCommands, OpenAndDropShowTheSheetWhateverViewWasUpAndForgetTheResultsName) {
   const std::string other = OtherFile();
-  for (int view : {kResultView, kHistogramView, kScatterView, kGroupGraphView, kTwoFactorView}) {
+  for (ViewMode view : {ViewMode::Result, ViewMode::Histogram, ViewMode::Scatter, ViewMode::GroupGraph, ViewMode::TwoFactor}) {
     for (bool drop : {false, true}) {
       wb->Modified = false;
-      wb->ViewMode = view;
+      wb->View = view;
       wb->ResultsFileName = dir.Path("old-results.txt");
       host.Files = {other};
       EXPECT_TRUE(drop ? FileDrop(*wb, host, other) : FileOpen(*wb, host));
-      EXPECT_EQ(kSheetView, wb->ViewMode) << view << drop;
-      EXPECT_EQ("", wb->ResultsFileName) << view << drop;
+      EXPECT_EQ(ViewMode::Sheet, wb->View) << int(view) << drop;
+      EXPECT_EQ("", wb->ResultsFileName) << int(view) << drop;
     }
   }
   // New forgets it too.

@@ -62,7 +62,7 @@ TEST(SaveFirstQuestion, EachAnswerDecidesWhetherTheCommandGoesOn) {
       EXPECT_EQ(wb->Results.View().find("old report"), std::string_view::npos);
     } else {
       EXPECT_EQ(wb->Results.View(), kOld);  // kept, and nothing written under it
-      EXPECT_EQ(wb->ViewMode, kSheetView);
+      EXPECT_EQ(wb->View, ViewMode::Sheet);
     }
   }
 }

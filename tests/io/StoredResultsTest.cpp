@@ -9,6 +9,7 @@
 #include "ScriptedHost.h"
 #include "Sheet.h"
 #include "io/DataFile.h"
+#include "model/CommandTable.h"
 #include "model/Numbers.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
@@ -76,7 +77,7 @@ void ExpectFreshReport(const Workbook& wb, const ScriptedHost& host, const std::
 TEST(StoredResults, EveryAnalysisClearsTheStoredTextAndStartsAfresh) {
   auto sheet = EveryAnalysisSheet();
   for (const std::string& stored : StoredTexts()) {
-    for (int id = 101; id <= 122; ++id) {
+    for (int id = cmd::Descriptive; id <= cmd::Kendall; ++id) {
       if (!IsAnalysisCommand(id)) continue;
       const std::string what = Format("command %d after %zu stored bytes", id, stored.size());
       auto wb = Loaded(*sheet, stored);
@@ -107,7 +108,7 @@ TEST(StoredResults, FullSheetWithLongResultsReportsItsStatistics) {
     wb->SetCurrentCell(1, 1);
     wb->SetSelectionEnd(Workbook::kLastCol, Workbook::kLastRow);
     ScriptedHost host;
-    ASSERT_EQ(RunAnalysis(101, *wb, host), Outcome::Reported);
+    ASSERT_EQ(RunAnalysis(cmd::Descriptive, *wb, host), Outcome::Reported);
     ExpectFreshReport(*wb, host, "101 on a full sheet");
   }
 }

@@ -139,7 +139,7 @@ TEST(Checks, SumXYOverRowsWhereBothHoldData) {
 TEST(Reset, NewReturnsToTheInitialState) {
   auto w = test::Sheet({{"a", "1"}});
   ScriptedHost host;
-  w->ViewMode = kResultView;
+  w->View = ViewMode::Result;
   w->XCol = 4;
   w->YCol = 9;
   w->GroupFlags[3] = w->GroupFlagsSaved[3] = 1;
@@ -154,7 +154,7 @@ TEST(Reset, NewReturnsToTheInitialState) {
   w->Options.OneWay.Compare.Tukey = 1;  // the dialogs' choices live on
 
   w->ResetWorkbook(host);
-  EXPECT_EQ(w->ViewMode, kSheetView);
+  EXPECT_EQ(w->View, ViewMode::Sheet);
   EXPECT_EQ(host.ViewChanges, 1);
   EXPECT_EQ(w->XCol, 1);
   EXPECT_EQ(w->YCol, 2);

@@ -15,6 +15,7 @@
 #include "ReportMatch.h"
 #include "ScriptedHost.h"
 #include "Sheet.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "stats/Analyses.h"
 
@@ -82,17 +83,17 @@ TEST(AssumptionSections, EndTheReportsWhenAskedFor) {
   zeroesAndOne.push_back("1");
   const Case cases[] = {
       // X - Y are the weights themselves.
-      {"paired", 107, {shiftedWeights, spreadY}, {}, kTitle + "差のShapiro-Wilk検定" + kWeightsW + "\r\n"},
-      {"paired, no difference", 107, {{"", "1", "5", "2"}, {"", "1", "5", "2"}}, {},
+      {"paired", cmd::PairedT, {shiftedWeights, spreadY}, {}, kTitle + "差のShapiro-Wilk検定" + kWeightsW + "\r\n"},
+      {"paired, no difference", cmd::PairedT, {{"", "1", "5", "2"}, {"", "1", "5", "2"}}, {},
        kTitle + "差のShapiro-Wilk検定\t計算できません（値がすべて等しい）\r\n\r\n"},
-      {"paired, two pairs", 107, {{"", "1", "4"}, {"", "0", "2"}}, {},
+      {"paired, two pairs", cmd::PairedT, {{"", "1", "4"}, {"", "0", "2"}}, {},
        kTitle + "差のShapiro-Wilk検定\t計算できません（データが３個未満）\r\n\r\n"},
       // X in column 3, Y in column 1. |x - median| are 1 0 2 (median 2, mean 1)
       // and 14 8 4 2 1 0 4 8 20 33 74 (median 162, sum 168, squares 7326);
       // grand mean 171/14. Between 3 (1 - 171/14)^2 + 11 (168/11 - 171/14)^2
       // = 73947/154, within 2 + 7326 - 168^2/11 = 52384/11:
       // F = (73947/154) / (52384/132) = 1.20997 on 1 and 12 df, p = 0.292915.
-      {"unpaired", 108, {kWeights, {"", "9"}, {"", "4", "1", "2"}},
+      {"unpaired", cmd::UnpairedT, {kWeights, {"", "9"}, {"", "4", "1", "2"}},
        [](Workbook& wb, ScriptedHost&) {
          wb.XCol = 3;
          wb.YCol = 1;
@@ -104,11 +105,11 @@ TEST(AssumptionSections, EndTheReportsWhenAskedFor) {
       // |x - median| are the same values (mean 1/20) and 1 0 2 (mean 1), grand
       // 4/23: between 20 (1/20 - 4/23)^2 + 3 (1 - 4/23)^2, within 19/20 + 2:
       // F = 22743/1357 = 16.7598 on 1 and 21 df, p = 0.000519.
-      {"unpaired, far from normal", 108, {zeroesAndOne, {"", "1", "2", "4"}}, {},
+      {"unpaired, far from normal", cmd::UnpairedT, {zeroesAndOne, {"", "1", "2", "4"}}, {},
        kTitle + "第1列のShapiro-Wilk検定\tW=0.2359\tp<0.0001\r\n第2列のShapiro-Wilk検定" + kSmall +
            "Levene検定（中央値）\tF=16.760\t自由度=1, 21\tp=0.0005\r\n\r\n"},
       // |x - median| are 0.5 0.5 and 0 0 0: nothing varies within the groups.
-      {"unpaired, too few and all equal", 108, {{"", "1", "2"}, {"", "5", "5", "5"}}, {},
+      {"unpaired, too few and all equal", cmd::UnpairedT, {{"", "1", "2"}, {"", "5", "5", "5"}}, {},
        kTitle +
            "第1列のShapiro-Wilk検定\t計算できません（データが３個未満）\r\n"
            "第2列のShapiro-Wilk検定\t計算できません（値がすべて等しい）\r\n"
@@ -118,13 +119,13 @@ TEST(AssumptionSections, EndTheReportsWhenAskedFor) {
       // 3 (1 - 177/17)^2 + 3 (2 - 177/17)^2 + 11 (168/11 - 177/17)^2 = 137994/187,
       // within 2 + 8 + 52382/11 = 52472/11: F = 68997/63716 = 1.08288 on 2 and
       // 14 df, p = (14 / (14 + 2F))^7 = 0.365361.
-      {"one-way factorial", 109,
+      {"one-way factorial", cmd::OneWayAnova,
        {{"", "7", "7"}, {"", "1", "2", "4"}, {"", "8", "2", "4"}, {"", "5"}, kWeights},
        [](Workbook& wb, ScriptedHost& host) { OneWay(wb, host, {2, 3, 5}, false); },
        kTitle + "第2列のShapiro-Wilk検定" + kSmall + "第3列のShapiro-Wilk検定" + kSmall +
            "第5列のShapiro-Wilk検定" + kWeightsW + "Levene検定（中央値）\tF=1.083\t自由度=2, 14\tp=0.3654\r\n\r\n"},
       // The levels of the same subjects: their normality only.
-      {"one-way repeated", 109, {{"", "1", "2", "4"}, {"", "3", "3", "3"}, {"", "2", "8", "4"}},
+      {"one-way repeated", cmd::OneWayAnova, {{"", "1", "2", "4"}, {"", "3", "3", "3"}, {"", "2", "8", "4"}},
        [](Workbook& wb, ScriptedHost& host) { OneWay(wb, host, {1, 2, 3}, true); },
        kTitle + "第1列のShapiro-Wilk検定" + kSmall + "第2列のShapiro-Wilk検定\t計算できません（値がすべて等しい）\r\n" +
            "第3列のShapiro-Wilk検定" + kSmall + "\r\n"},
@@ -133,12 +134,12 @@ TEST(AssumptionSections, EndTheReportsWhenAskedFor) {
       // = 33/4 on 3 df, within 2 + 8 + 2 + 18 = 30 on 8: F = 2.75 / 3.75 = 11/15.
       // With x = 8 / (8 + 3F), p = I_x(4, 3/2)
       // = 1 - (1 - x)^1.5 (1 + 1.5x + 1.875x^2 + 2.1875x^3) = 0.560731.
-      {"two-way with repetition", 111,
+      {"two-way with repetition", cmd::TwoWayRep,
        {{"", "1", "2", "4"}, {"", "2", "4", "8"}, {"", "5", "6", "8"}, {"", "0", "3", "9"}}, TwoByTwo,
        kTitle + "Levene検定（中央値）\tF=0.733\t自由度=3, 8\tp=0.5607\r\n\r\n"},
       // Analyses without assumption checks are left as they are.
-      {"variance ratio", 106, {{"", "1", "2", "4"}, {"", "2", "5", "8", "11"}}, {}, ""},
-      {"two-way without repetition", 110, {{"", "1", "2", "4"}, {"", "2", "5", "7"}},
+      {"variance ratio", cmd::FTest, {{"", "1", "2", "4"}, {"", "2", "5", "8", "11"}}, {}, ""},
+      {"two-way without repetition", cmd::TwoWayNoRep, {{"", "1", "2", "4"}, {"", "2", "5", "7"}},
        [](Workbook& wb, ScriptedHost& host) {
          wb.CurrentCol = 1, wb.CurrentRow = 1, wb.SelEndCol = 2, wb.SelEndRow = 3;
          host.TwoWayNoRep = [](CompareSettings&) { return true; };
@@ -156,7 +157,7 @@ TEST(AssumptionSections, EndTheReportsWhenAskedFor) {
 // With both settings on, the checks follow the effect sizes: each section
 // is what it is alone, in that order.
 TEST(AssumptionSections, FollowTheEffectSizesWhenBothAreOn) {
-  const Case paired{"paired", 107, {{"", "1", "2", "4"}, {"", "0", "0", "0"}}, {}, ""};
+  const Case paired{"paired", cmd::PairedT, {{"", "1", "2", "4"}, {"", "0", "0", "0"}}, {}, ""};
   const std::string plain = Report(paired, false), effects = Report(paired, false, true),
                     checks = Report(paired, true);
   ASSERT_GT(effects.size(), plain.size());

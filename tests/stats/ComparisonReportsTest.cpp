@@ -12,6 +12,7 @@
 #include "ReportMatch.h"
 #include "ScriptedHost.h"
 #include "Sheet.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "stats/Analyses.h"
 
@@ -84,7 +85,7 @@ TEST(ComparisonReports, EachDesignWithTheNewChoices) {
   const int pooled[2][3] = {{1, 2, 3}, {4, 5, 6}};
   const int cells[2][3] = {{6, 4, 2}, {5, 3, 1}};
   const Case cases[] = {
-      {"one-way with all three, the control not the first column", UnequalGroups, 109,
+      {"one-way with all three, the control not the first column", UnequalGroups, cmd::OneWayAnova,
        [](ScriptedHost& h) {
          h.OneWay = [](OneWaySettings& s) {
            EXPECT_EQ(s.Compare.Holm + s.Dunnett + s.GamesHowell, 0u);  // unticked at start
@@ -130,7 +131,7 @@ TEST(ComparisonReports, EachDesignWithTheNewChoices) {
         "第2列 v.s. 第5列:**\tt=-4.226\tp=0.0079\r\n"
         "第3列 v.s. 第5列:*\tt=2.818\tp=0.0494\r\n"
         "\r\n"},
-      {"F and Welch not significant: only Games-Howell's section, with its message", SimilarGroups, 109,
+      {"F and Welch not significant: only Games-Howell's section, with its message", SimilarGroups, cmd::OneWayAnova,
        [](ScriptedHost& h) {
          h.OneWay = [](OneWaySettings& s) {
            s.Compare.Holm = s.Dunnett = s.GamesHowell = 1;
@@ -160,7 +161,7 @@ TEST(ComparisonReports, EachDesignWithTheNewChoices) {
         "\r\n"
         "Welchの検定で有意水準5%で有意差がないため、多重比較はおこないません。\r\n"
         "\r\n"},
-      {"repeated measures: Dunnett under sphericity and the Games-Howell line", RepeatedGroups, 109,
+      {"repeated measures: Dunnett under sphericity and the Games-Howell line", RepeatedGroups, cmd::OneWayAnova,
        [](ScriptedHost& h) {
          h.OneWay = [](OneWaySettings& s) {
            s.Factorial = 0;
@@ -194,7 +195,7 @@ TEST(ComparisonReports, EachDesignWithTheNewChoices) {
         "\r\n"},
       {"without repetition: Holm after Bonferroni, columns not significant",
        [] { return Range(Sheet({{""}, {"", "9", "1", "3", "5", "2"}, {"", "", "2", "3", "6", "3"}, {"", "", "2", "5", "6", "2"}}), 2, 2, 4, 5); },
-       110,
+       cmd::TwoWayNoRep,
        [](ScriptedHost& h) {
          h.TwoWayNoRep = [](CompareSettings& c) {
            EXPECT_EQ(c.Holm, 0u);
@@ -236,7 +237,7 @@ TEST(ComparisonReports, EachDesignWithTheNewChoices) {
         "\r\n"},
       {"without repetition: both factors' Holm sections",
        [] { return Range(Sheet({{""}, {"", "1", "3", "5", "2"}, {"", "2", "3", "6", "3"}, {"", "4", "6", "8", "4"}}), 2, 1, 4, 4); },
-       110, [](ScriptedHost& h) { h.TwoWayNoRep = [](CompareSettings& c) { return c.Holm = 1, true; }; },
+       cmd::TwoWayNoRep, [](ScriptedHost& h) { h.TwoWayNoRep = [](CompareSettings& c) { return c.Holm = 1, true; }; },
        "<<< 二元配置 >>>\r\n"
         "選択されたセル範囲C2R1-C4R4\r\n"
         "\r\n"
@@ -270,7 +271,7 @@ TEST(ComparisonReports, EachDesignWithTheNewChoices) {
                             {"", "6", "7", "6"}, {"", "7", "8", "9", "7", "8"}}),
                      pooled);
        },
-       111, [](ScriptedHost& h) { h.TwoWayRep = [](CompareSettings& c) { return c.Holm = 1, true; }; },
+       cmd::TwoWayRep, [](ScriptedHost& h) { h.TwoWayRep = [](CompareSettings& c) { return c.Holm = 1, true; }; },
        "<<< 二元配置：繰り返しあり---Factorial >>>\r\n"
         "\r\n"
         "選択されたデータ\r\n"
@@ -307,7 +308,7 @@ TEST(ComparisonReports, EachDesignWithTheNewChoices) {
                             {"", "8", "10", "11", "10"}, {"", "1", "2", "3"}}),
                      cells);
        },
-       111, [](ScriptedHost& h) { h.TwoWayRep = [](CompareSettings& c) { return c.Holm = 1, true; }; },
+       cmd::TwoWayRep, [](ScriptedHost& h) { h.TwoWayRep = [](CompareSettings& c) { return c.Holm = 1, true; }; },
        "<<< 二元配置：繰り返しあり---Factorial >>>\r\n"
         "\r\n"
         "選択されたデータ\r\n"
@@ -347,7 +348,7 @@ TEST(ComparisonReports, EachDesignWithTheNewChoices) {
         "第3列 v.s. 第1列:*\tt=3.613\tp=0.0221\r\n"
         "第2列 v.s. 第1列:**\tt=7.226\tp<0.0001\r\n"
         "\r\n"},
-      {"Steel-Dwass", RankGroups, 134, [](ScriptedHost&) {},
+      {"Steel-Dwass", RankGroups, cmd::SteelDwass, [](ScriptedHost&) {},
        "<<< Steel-Dwassの方法 >>>\r\n"
         "選択された列\r\n"
         "第1列:対照\r\n"
@@ -364,7 +365,7 @@ TEST(ComparisonReports, EachDesignWithTheNewChoices) {
         "第3列 v.s. 第5列:-\tz=1.775\tp=0.2855\r\n"
         "第4列 v.s. 第5列:-\tz=1.518\tp=0.4265\r\n"
         "\r\n"},
-      {"Steel with the third column as control", RankGroups, 135,
+      {"Steel with the third column as control", RankGroups, cmd::Steel,
        [](ScriptedHost& h) {
          h.Control = [](int& c) {
            EXPECT_EQ(c, 1);  // the first flagged column at first
@@ -402,7 +403,7 @@ TEST(ComparisonReports, SteelAsksForTheControlAmongTheFlaggedGroupsAndKeepsIt) {
   auto wb = RankGroups();
   ScriptedHost host;
   host.Control = [](int& c) { return c = 4, true; };
-  ASSERT_EQ(RunAnalysis(135, *wb, host), Outcome::Reported);
+  ASSERT_EQ(RunAnalysis(cmd::Steel, *wb, host), Outcome::Reported);
   ASSERT_EQ(host.ControlsOffered.size(), 1u);
   EXPECT_EQ(host.ControlsOffered[0], (std::vector<int>{1, 3, 4, 5}));
   EXPECT_EQ(wb->Options.SteelControl, 4);
@@ -410,7 +411,7 @@ TEST(ComparisonReports, SteelAsksForTheControlAmongTheFlaggedGroupsAndKeepsIt) {
   int offered = 0;
   host.Control = [&](int& c) { return offered = c, false; };
   const std::string before(wb->Results.View());
-  EXPECT_EQ(RunAnalysis(135, *wb, host), Outcome::Cancelled);
+  EXPECT_EQ(RunAnalysis(cmd::Steel, *wb, host), Outcome::Cancelled);
   EXPECT_EQ(offered, 4);
   EXPECT_EQ(std::string(wb->Results.View()), before);
 }
@@ -428,7 +429,7 @@ TEST(ComparisonReports, RankComparisonsRefuseAsKruskalWallisDoes) {
       {{{"a", "1"}, {"b", "2"}, {"c", "3"}}, {1, 2, 3}, "どの群もデータが１個だけのため、計算できません。", true},
   };
   for (const Refusal& r : refusals)
-    for (int id : {115, 134, 135}) {
+    for (int id : {cmd::KruskalWallis, cmd::SteelDwass, cmd::Steel}) {
       SCOPED_TRACE(r.Message + " " + std::to_string(id));
       auto wb = Sheet(r.Columns);
       for (int c : r.Flags) wb->GroupFlags[c] = 1;
@@ -437,7 +438,7 @@ TEST(ComparisonReports, RankComparisonsRefuseAsKruskalWallisDoes) {
       EXPECT_EQ(RunAnalysis(id, *wb, host), Outcome::Refused);
       ASSERT_EQ(host.Texts().size(), 1u);
       EXPECT_EQ(host.Texts()[0], r.Message);
-      EXPECT_EQ(host.ControlsOffered.size(), id == 135 && r.Asked ? 1u : 0u);
+      EXPECT_EQ(host.ControlsOffered.size(), id == cmd::Steel && r.Asked ? 1u : 0u);
     }
 }
 

@@ -76,7 +76,7 @@ TEST(ChiSquare, ReportsEachBranch) {
     EXPECT_REPORT(wb->Results.View(), Report(c.Range, c.ResultLine, c.Judgement));
     EXPECT_TRUE(host.Messages.empty());
     EXPECT_TRUE(wb->Modified);
-    EXPECT_EQ(wb->ViewMode, kResultView);
+    EXPECT_EQ(wb->View, ViewMode::Result);
   }
 }
 
@@ -139,7 +139,7 @@ TEST(ChiSquare, RefusesBadTablesBeforeWriting) {
     EXPECT_EQ(host.Messages[1].Text, c.Message);
     EXPECT_EQ(host.Messages[1].Caption, "");
     EXPECT_EQ(wb->Results.Length(), 0);
-    EXPECT_EQ(wb->ViewMode, kSheetView);
+    EXPECT_EQ(wb->View, ViewMode::Sheet);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "ReportMatch.h"
 #include "ScriptedHost.h"
 #include "Sheet.h"
+#include "model/CommandTable.h"
 #include "stats/Analyses.h"
 #include "model/Cp932.h"
 #include "stats/AnalysisInput.h"
@@ -90,14 +91,14 @@ TEST(Descriptive, ReportForALabelledColumnWithGaps) {
                 "1.870829\t2.160247\t1.080123\r\n"
                 "----------------------------------------------------------------------------\r\n\r\n");
   EXPECT_TRUE(wb->Modified);
-  EXPECT_EQ(wb->ViewMode, kResultView);
+  EXPECT_EQ(wb->View, ViewMode::Result);
   EXPECT_EQ(host.ViewChanges, 1);
 }
 
 TEST(Descriptive, UnlabelledColumnOfEqualValuesPrintsZeroDeviations) {
   auto wb = test::Sheet({{"", "0.1", "0.1", "0.1", "0.1", "0.1", "0.1", "0.1"}});
   ScriptedHost host;
-  ASSERT_EQ(RunAnalysis(101, *wb, host), Outcome::Reported);
+  ASSERT_EQ(RunAnalysis(cmd::Descriptive, *wb, host), Outcome::Reported);
   const std::string text = wb->Results.Text();
   EXPECT_NE(text.find(Sj("第1列：\r\n\r\n")), std::string::npos);
   EXPECT_NE(text.find("0.000000\t0.000000\t0.000000\r\n"), std::string::npos);
@@ -127,7 +128,7 @@ TEST(Descriptive, RefusalsLeaveTheBufferEmptyAndTheViewAlone) {
     EXPECT_EQ(host.Messages[1].Caption, "");
     EXPECT_EQ(host.Messages[1].Kind, Buttons::Ok);
     EXPECT_EQ(wb->Results.Length(), 0);
-    EXPECT_EQ(wb->ViewMode, kSheetView);
+    EXPECT_EQ(wb->View, ViewMode::Sheet);
     EXPECT_FALSE(wb->Modified);
   }
 }

@@ -12,6 +12,7 @@
 #include "ReportMatch.h"
 #include "ScriptedHost.h"
 #include "Sheet.h"
+#include "model/CommandTable.h"
 #include "stats/Analyses.h"
 
 namespace dalvora {
@@ -53,7 +54,7 @@ std::string OneWayReport(const std::vector<double>& means, const std::vector<dou
     s.Compare = {1, scheffe, bonferroni};
     return true;
   };
-  EXPECT_EQ(RunAnalysis(109, wb, host), Outcome::Reported);
+  EXPECT_EQ(RunAnalysis(cmd::OneWayAnova, wb, host), Outcome::Reported);
   return std::string(wb.Results.View());
 }
 
@@ -70,7 +71,7 @@ std::string BonferroniReport(const std::vector<std::vector<double>>& groups) {
     s.Compare = {0, 0, 1};
     return true;
   };
-  EXPECT_EQ(RunAnalysis(109, wb, host), Outcome::Reported);
+  EXPECT_EQ(RunAnalysis(cmd::OneWayAnova, wb, host), Outcome::Reported);
   return std::string(wb.Results.View());
 }
 
@@ -88,7 +89,7 @@ std::string TwoByTwoReport(const double (&means)[4], const std::vector<double> (
     s = {1, 0, 0};
     return true;
   };
-  EXPECT_EQ(RunAnalysis(111, wb, host), Outcome::Reported);
+  EXPECT_EQ(RunAnalysis(cmd::TwoWayRep, wb, host), Outcome::Reported);
   return std::string(wb.Results.View());
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ScriptedHost.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "model/Workbook.h"
 #include "stats/Analyses.h"
@@ -82,7 +83,7 @@ TEST(HardData, DescriptiveStatisticsWithLargeOffsets) {
     Workbook wb;
     for (size_t r = 0; r < tenths.size(); ++r) wb.Columns[1].SetText(static_cast<int>(r) + 1, Tenths(tenths[r]).c_str());
     ScriptedHost host;
-    ASSERT_EQ(RunAnalysis(101, wb, host), Outcome::Reported) << offset;
+    ASSERT_EQ(RunAnalysis(cmd::Descriptive, wb, host), Outcome::Reported) << offset;
 
     const long double n = 299, squares = SquaredDeviations(tenths).Value();
     const long double mean = (base + 2) / 10.0L, max = (base + 3) / 10.0L, min = (base + 1) / 10.0L;
@@ -136,7 +137,7 @@ TEST(HardData, OneWayAnovaOfNineGroupsPrintsTheExactTable) {
         return true;
       };
       const std::string where = std::to_string(size) + " a group, offset " + std::to_string(offset);
-      ASSERT_EQ(RunAnalysis(109, d.Wb, host), Outcome::Reported) << where;
+      ASSERT_EQ(RunAnalysis(cmd::OneWayAnova, d.Wb, host), Outcome::Reported) << where;
       const int dfA = 8, dfE = d.N - 9;
       const Exact va = Over(d.SA, dfA), ve = Over(d.SE, dfE);
       const long double f = va.Value() / ve.Value();
@@ -193,8 +194,8 @@ TEST(HardData, RegressionLineOnLargeXPrintsTheExactLine) {
     plain.Columns[2].SetText(i + 1, Tenths(y[i]).c_str());
   }
   ScriptedHost host;
-  ASSERT_EQ(RunAnalysis(102, shifted, host), Outcome::Reported);
-  ASSERT_EQ(RunAnalysis(102, plain, host), Outcome::Reported);
+  ASSERT_EQ(RunAnalysis(cmd::RegressionLine, shifted, host), Outcome::Reported);
+  ASSERT_EQ(RunAnalysis(cmd::RegressionLine, plain, host), Outcome::Reported);
   ASSERT_LT(b.Value(), 0);
   EXPECT_TRUE(Holds(shifted.Results, "y=" + Fixed(a.Value(), 6, 6) + "x" + Fixed(b.Value(), 6, 6) + "\t相関係数r=" +
                                          Fixed(r, 6, 6) + "\r\n"))
@@ -317,7 +318,7 @@ TEST(HardData, CurvesOnLargeXKeepTheCorrelationOfTheLine) {
       for (int i = 0; i < 6; ++i) s.Curves[i] = i + 1 == curve ? 1 : 0;
       return true;
     };
-    ASSERT_EQ(RunAnalysis(120, wb, host), Outcome::Reported) << curve;
+    ASSERT_EQ(RunAnalysis(cmd::RegressionCurve, wb, host), Outcome::Reported) << curve;
     EXPECT_TRUE(Holds(wb.Results, "\t相関係数r=" + std::string(curve == 6 ? "-" : "") + r + "\r\n"))
         << curve << "\n" << wb.Results.View();
   }
@@ -334,10 +335,10 @@ TEST(HardData, NoVariationIsJudgedAtThePrecisionOfTheValues) {
     std::string Refusal;
   };
   const Case cases[] = {
-      {"additive levels and subjects", 109, noError},
-      {"additive table without repetition", 110, noError},
-      {"constant cells", 111, noError},
-      {"constant difference", 107, "ＸとＹの差がすべて同じ値で差の分散が０のため、ｔ値を計算できません。"},
+      {"additive levels and subjects", cmd::OneWayAnova, noError},
+      {"additive table without repetition", cmd::TwoWayNoRep, noError},
+      {"constant cells", cmd::TwoWayRep, noError},
+      {"constant difference", cmd::PairedT, "ＸとＹの差がすべて同じ値で差の分散が０のため、ｔ値を計算できません。"},
   };
   for (long long offset : {1000000LL, 1000000000LL}) {
     for (bool disturbed : {false, true}) {

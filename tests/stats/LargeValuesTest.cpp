@@ -4,6 +4,7 @@
 
 #include "ScriptedHost.h"
 #include "Sheet.h"
+#include "model/CommandTable.h"
 #include "stats/Analyses.h"
 
 namespace dalvora {
@@ -14,7 +15,7 @@ namespace {
 // No report may then print inf or nan: each analysis refuses it first.
 TEST(LargeValues, AnalysesOfSumsOfSquaresRefuseThemBeforeAnyReportLine) {
   for (const char* huge : {"1e999", "1e300", "-1e999"}) {
-    for (int id : {101, 106, 107, 108, 109, 110, 111}) {
+    for (int id : {cmd::Descriptive, cmd::FTest, cmd::PairedT, cmd::UnpairedT, cmd::OneWayAnova, cmd::TwoWayNoRep, cmd::TwoWayRep}) {
       auto wb = test::Sheet({{"x", huge, "2", "4", "6"}, {"y", "1", "3", "5", "9"},
                              {"z", "3", "4", "6", "1"}});
       wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1;

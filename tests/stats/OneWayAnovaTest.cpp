@@ -10,6 +10,7 @@
 #include "ReportMatch.h"
 #include "ScriptedHost.h"
 #include "Sheet.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "stats/Analyses.h"
 #include "stats/AnovaShared.h"
@@ -42,7 +43,7 @@ Outcome Run109(Workbook& wb, ScriptedHost& host, std::function<void(OneWaySettin
     edit(s);
     return true;
   };
-  return RunAnalysis(109, wb, host);
+  return RunAnalysis(cmd::OneWayAnova, wb, host);
 }
 
 void Ticks(OneWaySettings& s, unsigned t, unsigned sch, unsigned b) {
@@ -77,7 +78,7 @@ TEST(OneWayAnova, FactorialWithUnequalSizesAndAllComparisons) {
                     "[Bonferroniの方法]\r\n" + kLegend +
                     "第2列 v.s. 第3列:**\r\n第2列 v.s. 第5列:**\r\n第3列 v.s. 第5列:*\r\n\r\n");
   EXPECT_TRUE(wb->Modified);
-  EXPECT_EQ(wb->ViewMode, kResultView);
+  EXPECT_EQ(wb->View, ViewMode::Result);
   EXPECT_EQ(wb->Options.OneWay.Compare.Scheffe, 1u);  // the choice stays for the run
 
   // The same numbers by the deviation form.
@@ -306,7 +307,7 @@ TEST(OneWayAnova, WellConditionedDataKeepTheOnePassSumsAtAnExactTie) {
 TEST(OneWayAnova, CancelledDialogDoesNothing) {
   auto wb = UnequalGroups();
   ScriptedHost host;  // no dialog script: the dialog is cancelled
-  EXPECT_EQ(RunAnalysis(109, *wb, host), Outcome::Cancelled);
+  EXPECT_EQ(RunAnalysis(cmd::OneWayAnova, *wb, host), Outcome::Cancelled);
   EXPECT_TRUE(host.Messages.empty());
   EXPECT_EQ(wb->Results.Length(), 0);
   EXPECT_FALSE(wb->Modified);

@@ -76,7 +76,7 @@ TEST(OutlierTests, Reports) {
     EXPECT_EQ(c.Thompson ? ThompsonTest(*wb, host) : GrubbsSmirnovTest(*wb, host), Outcome::Reported);
     EXPECT_REPORT(wb->Results.View(), std::string(c.Thompson ? kThompson : kGrubbs) + c.Max + c.Min);
     EXPECT_TRUE(host.Messages.empty());
-    EXPECT_EQ(wb->ViewMode, kResultView);
+    EXPECT_EQ(wb->View, ViewMode::Result);
   }
 }
 

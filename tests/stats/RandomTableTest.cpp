@@ -73,7 +73,7 @@ TEST(RandomTable, ReportLayout) {
   expected += "\r\n";
   EXPECT_REPORT(wb.Results.View(), expected);
   EXPECT_EQ(std::string(wb.Options.Random.Groups), "2.5");  // kept for the next opening
-  EXPECT_EQ(wb.ViewMode, kResultView);
+  EXPECT_EQ(wb.View, ViewMode::Result);
 }
 
 TEST(RandomTable, RangeMessagesGroupFirst) {

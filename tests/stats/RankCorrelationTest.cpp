@@ -69,7 +69,7 @@ TEST(RankCorrelation, Reports) {
     EXPECT_REPORT(wb->Results.View(), "<<< " + title + " >>>\r\nX:第1列：X\tY:第2列：Y\r\n" + c.Coefficient +
                                           "\r\n\r\n[両側検定]\r\n" + c.P + "\r\n" + c.Judgement);
     EXPECT_TRUE(host.Messages.empty());
-    EXPECT_EQ(wb->ViewMode, kResultView);
+    EXPECT_EQ(wb->View, ViewMode::Result);
   }
 }
 

@@ -105,7 +105,7 @@ TEST(Wilcoxon, ReportsEachBranch) {
       EXPECT_TRUE(host.Messages.empty());
     }
     EXPECT_EQ(host.WaitCursorShown, 0);
-    EXPECT_EQ(wb->ViewMode, kResultView);
+    EXPECT_EQ(wb->View, ViewMode::Result);
   }
 }
 

@@ -67,7 +67,7 @@ TEST(RegressionLine, HeaderBySignOfIntercept) {
     ScriptedHost host;
     EXPECT_EQ(RegressionLine(*wb, host), Outcome::Reported);
     EXPECT_REPORT(wb->Results.View(), Expected("回帰直線", c.Equation, c.P, c.Judgement));
-    EXPECT_EQ(wb->ViewMode, kResultView);
+    EXPECT_EQ(wb->View, ViewMode::Result);
     EXPECT_TRUE(wb->Modified);
   }
 }
@@ -97,7 +97,7 @@ TEST(RegressionLine, ViewDecidesWhatHappens) {
   {
     // Scatter view: only the curve type; the old results stay, nothing asked.
     auto wb = XY({1, 2, 3}, {2, 4, 7});
-    wb->ViewMode = kScatterView;
+    wb->View = ViewMode::Scatter;
     wb->Graphs.SetCurveType(3);
     wb->Results.Append("old\r\n");
     ScriptedHost host;
@@ -106,20 +106,20 @@ TEST(RegressionLine, ViewDecidesWhatHappens) {
     EXPECT_EQ(host.Repaints, std::vector<Pane>{Pane::Graphs});
     EXPECT_TRUE(host.Messages.empty());
     EXPECT_EQ(wb->Results.Length(), 5);
-    EXPECT_EQ(wb->ViewMode, kScatterView);
+    EXPECT_EQ(wb->View, ViewMode::Scatter);
     EXPECT_FALSE(wb->Modified);
   }
   {
     // Histogram view: the save-first question, then nothing; no analysis
     // starts, so the results stay.
     auto wb = XY({1, 2, 3}, {2, 4, 7});
-    wb->ViewMode = kHistogramView;
+    wb->View = ViewMode::Histogram;
     wb->Results.Append("old\r\n");
     ScriptedHost host;
     EXPECT_EQ(RegressionLine(*wb, host), Outcome::Cancelled);
     EXPECT_EQ(host.Messages.size(), 1u);
     EXPECT_EQ(wb->Results.View(), "old\r\n");
-    EXPECT_EQ(wb->ViewMode, kHistogramView);
+    EXPECT_EQ(wb->View, ViewMode::Histogram);
   }
 }
 
@@ -273,12 +273,12 @@ TEST(RegressionCurve, DialogAndView) {
     EXPECT_EQ(RegressionCurve(*wb, host), Outcome::Cancelled);
     EXPECT_EQ(wb->Results.Length(), 0);
     EXPECT_EQ(wb->Options.Curve.Chosen(), 4);
-    EXPECT_EQ(wb->ViewMode, kSheetView);
+    EXPECT_EQ(wb->View, ViewMode::Sheet);
   }
   {
     // Scatter view: the chosen curve is drawn; no report, no save question.
     auto wb = XY({1, 2, 3}, {2, 4, 7});
-    wb->ViewMode = kScatterView;
+    wb->View = ViewMode::Scatter;
     wb->Results.Append("old\r\n");
     ScriptedHost host;
     host.Curve = [](CurveSettings& s) {

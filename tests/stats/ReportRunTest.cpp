@@ -66,11 +66,11 @@ TEST(RunReport, StepsRunInOrderAndEachMayStopTheCommand) {
     EXPECT_EQ(texts, told);
     if (c.Expected == Outcome::Reported) {
       EXPECT_EQ(wb->Results.View(), "<<< 7 one two");
-      EXPECT_EQ(wb->ViewMode, kResultView);
+      EXPECT_EQ(wb->View, ViewMode::Result);
       EXPECT_TRUE(wb->Modified);
     } else {
       EXPECT_EQ(wb->Results.View(), c.ResultsCleared ? "" : "old\r\n");
-      EXPECT_EQ(wb->ViewMode, kSheetView);
+      EXPECT_EQ(wb->View, ViewMode::Sheet);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "ReportMatch.h"
 #include "ScriptedHost.h"
 #include "Sheet.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "stats/Analyses.h"
 #include "stats/AnalysisInput.h"
@@ -53,7 +54,7 @@ void ExpectRefused(const CommandRun& run, const std::string& message) {
   EXPECT_EQ(run.Host.Messages[0].Caption, "");
   EXPECT_EQ(run.Wb->Results.Length(), 0);
   EXPECT_FALSE(run.Wb->Modified);
-  EXPECT_EQ(run.Wb->ViewMode, kSheetView);
+  EXPECT_EQ(run.Wb->View, ViewMode::Sheet);
 }
 
 // ------------------------------------------------------------------ F test
@@ -65,7 +66,7 @@ std::string FTable(const std::string& line, const std::string& judgement) {
 TEST(EqualVarianceFTest, TwoSidedPExactlyFivePercentIsNotSignificant) {
   // Var(X) = (49 + 4 + 25) / 2 = 39, Var(Y) = 1, so F = 39; with df (2, 2)
   // the upper tail is 1 / (1 + F) = 0.025: two-sided 0.05, one-sided 0.025.
-  CommandRun run = RunOn(106, {{"A", "0", "9", "12"}, {"B", "0", "1", "2"}});
+  CommandRun run = RunOn(cmd::FTest, {{"A", "0", "9", "12"}, {"B", "0", "1", "2"}});
   ASSERT_EQ(run.Result, Outcome::Reported);
   EXPECT_REPORT(run.Wb->Results.View(),
                 "<<< 等分散のＦ検定 >>>\r\nX：第1列 A\tY：第2列 B\r\n\r\n"
@@ -74,13 +75,13 @@ TEST(EqualVarianceFTest, TwoSidedPExactlyFivePercentIsNotSignificant) {
                     "[片側検定]\r\n\r\n" +
                     FTable("2\t\t2\t\t39.000000*\tp=0.0250", "判定：有意水準５％有意差あり １％有意差なし\r\n\r\n"));
   EXPECT_TRUE(run.Wb->Modified);
-  EXPECT_EQ(run.Wb->ViewMode, kResultView);
+  EXPECT_EQ(run.Wb->View, ViewMode::Result);
   EXPECT_TRUE(run.Host.Messages.empty());
 }
 
 TEST(EqualVarianceFTest, TwoSidedPExactlyOnePercentIsSignificantAtFiveOnly) {
   // Deviations 13, 2, -15: Var(X) = 398 / 2 = 199, F = 199, tail 1/200.
-  CommandRun run = RunOn(106, {{"", "28", "17", "0"}, {"", "0", "1", "2"}});
+  CommandRun run = RunOn(cmd::FTest, {{"", "28", "17", "0"}, {"", "0", "1", "2"}});
   const std::string text = Utf8(run.Wb->Results);
   EXPECT_TRUE(Contains(text, "[両側検定]\r\n\r\n" + FTable("2\t\t2\t\t199.000000*\tp=0.0100",
                                                           "判定：有意水準５％有意差あり １％有意差なし\r\n\r\n")));
@@ -90,7 +91,7 @@ TEST(EqualVarianceFTest, TwoSidedPExactlyOnePercentIsSignificantAtFiveOnly) {
 
 TEST(EqualVarianceFTest, RatioAtTheMedianGivesOneAndOneHalf) {
   // Equal variances with equal df: F = 1 and P = 0.5 exactly.
-  CommandRun run = RunOn(106, {{"", "1", "2", "3"}, {"", "4", "5", "6"}});
+  CommandRun run = RunOn(cmd::FTest, {{"", "1", "2", "3"}, {"", "4", "5", "6"}});
   const std::string text = Utf8(run.Wb->Results);
   EXPECT_TRUE(Contains(text, FTable("2\t\t2\t\t1.000000\tp=1.0000", "判定：有意水準５％有意差なし １％有意差なし\r\n\r\n")));
   EXPECT_TRUE(Contains(text, FTable("2\t\t2\t\t1.000000\tp=0.5000", "判定：有意水準５％有意差なし １％有意差なし\r\n\r\n")));
@@ -114,7 +115,7 @@ TEST(EqualVarianceFTest, NumbersOnBothSidesOfTheMedian) {
     EXPECT_NEAR(r.TwoSided, c.TwoSided, 1e-12);
     EXPECT_NEAR(r.OneSided, c.OneSided, 1e-12);
   }
-  CommandRun run = RunOn(106, cases[0].Columns);
+  CommandRun run = RunOn(cmd::FTest, cases[0].Columns);
   EXPECT_TRUE(Contains(Utf8(run.Wb->Results), "2\t\t2\t\t40000.000000**\tp<0.0001\r\n\r\n"));
 }
 
@@ -150,14 +151,14 @@ TEST(EqualVarianceFTest, EveryPBranchOfTheTable) {
 }
 
 TEST(EqualVarianceFTest, Refusals) {
-  ExpectRefused(RunOn(106, {{"", "1", "2"}, {"", "1", "2", "3"}}), "データが少なすぎます。");
-  ExpectRefused(RunOn(106, {{"", "1", "2", "3"}, {"", "1", "2"}}), "データが少なすぎます。");
+  ExpectRefused(RunOn(cmd::FTest, {{"", "1", "2"}, {"", "1", "2", "3"}}), "データが少なすぎます。");
+  ExpectRefused(RunOn(cmd::FTest, {{"", "1", "2", "3"}, {"", "1", "2"}}), "データが少なすぎます。");
   // A constant Y leaves no variance to divide by.
   const std::string constant = "Ｙのデータがすべて同じ値で分散が０のため、分散比を計算できません。";
-  ExpectRefused(RunOn(106, {{"", "1", "2", "3"}, {"", "0.1", "0.1", "0.1"}}), constant);
-  ExpectRefused(RunOn(106, {{"", "5", "5", "5"}, {"", "7", "7", "7"}}), constant);
+  ExpectRefused(RunOn(cmd::FTest, {{"", "1", "2", "3"}, {"", "0.1", "0.1", "0.1"}}), constant);
+  ExpectRefused(RunOn(cmd::FTest, {{"", "5", "5", "5"}, {"", "7", "7", "7"}}), constant);
   // A constant X is fine: F = 0, significant on both sides.
-  CommandRun run = RunOn(106, {{"", "5", "5", "5"}, {"", "1", "2", "3"}});
+  CommandRun run = RunOn(cmd::FTest, {{"", "5", "5", "5"}, {"", "1", "2", "3"}});
   EXPECT_EQ(run.Result, Outcome::Reported);
   EXPECT_TRUE(Contains(Utf8(run.Wb->Results), "2\t\t2\t\t0.000000**\tp<0.0001\r\n\r\n"));
 }
@@ -186,7 +187,7 @@ std::string NotReached(const std::string& n, bool total) {
 
 TEST(PairedTTest, IdenticalColumnsGiveTZeroAndNoPowerBlock) {
   // Mean 7/3; SD sqrt((16 + 1 + 25) / 9 / 2) = 1.527525; SE = SD / sqrt 3.
-  CommandRun run = RunOn(107, {{"前", "1", "2", "4"}, {"後", "1", "2", "4"}});
+  CommandRun run = RunOn(cmd::PairedT, {{"前", "1", "2", "4"}, {"後", "1", "2", "4"}});
   ASSERT_EQ(run.Result, Outcome::Reported);
   const std::string row = "\t3\t\t2.333333\t1.527525\t0.881917";
   EXPECT_REPORT(run.Wb->Results.View(),
@@ -201,7 +202,7 @@ TEST(PairedTTest, PowerReachedWhenTheSampleEqualsTheRequiredSize) {
   // = 50, t = 14 sqrt(4 / 50) = 3.959798, df 3. Two-sided size
   // 2 * 50 * 2.8^2 / 14^2 = 4 = n; one-sided 2 * 50 * 2.485^2 / 196 = 3.15.
   // df 3: P(T > t) = 1/2 - (atan(x) + x / (1 + x^2)) / pi with x = t / sqrt 3.
-  CommandRun run = RunOn(107, {{"X", "4", "19", "19", "14"}, {"Y", "0", "0", "0", "0"}});
+  CommandRun run = RunOn(cmd::PairedT, {{"X", "4", "19", "19", "14"}, {"Y", "0", "0", "0", "0"}});
   ASSERT_EQ(run.Result, Outcome::Reported);
   EXPECT_REPORT(run.Wb->Results.View(),
                 "<<< 対応のあるｔ検定 >>>\r\nＸ：第1列 X\r\nＹ：第2列 Y\r\n\r\n" +
@@ -220,7 +221,7 @@ TEST(PairedTTest, NegativeDifferenceKeepsItsSignAndPowerNotReached) {
   // Differences -1, 0, -1, 1, -2: mean -0.6, s_d^2 = 5.2 / 4 = 1.3,
   // t = -0.6 sqrt(5 / 1.3) = -1.176697, df 4. Sizes 2 * 1.3 * 2.8^2 / 0.36 =
   // 56.62 and 2 * 1.3 * 2.485^2 / 0.36 = 44.60.
-  CommandRun run = RunOn(107, {{"", "1", "2", "3", "4", "5"}, {"", "2", "2", "4", "3", "7"}});
+  CommandRun run = RunOn(cmd::PairedT, {{"", "1", "2", "3", "4", "5"}, {"", "2", "2", "4", "3", "7"}});
   const std::string text = Utf8(run.Wb->Results);
   EXPECT_TRUE(Contains(text, "[両側検定]\r\n\r\n" + TTable("-1.176697\t4\t\tp=0.3046", kNeither) +
                                  NotReached("57", false) + "[片側検定]\r\n\r\n" +
@@ -265,14 +266,14 @@ TEST(PairedTTest, EveryPBranchOfBothTables) {
 
 TEST(PairedTTest, Refusals) {
   const std::string unpaired = "Ｘ，Ｙが対応したデータになっていません。";
-  ExpectRefused(RunOn(107, {{"", "1", "2", "3"}, {"", "1", "2"}}), unpaired);
-  ExpectRefused(RunOn(107, {{"", "1", "", "3"}, {"", "1", "2", "3"}}), unpaired);
-  ExpectRefused(RunOn(107, {{"", "1"}, {"", "2"}}), unpaired);
+  ExpectRefused(RunOn(cmd::PairedT, {{"", "1", "2", "3"}, {"", "1", "2"}}), unpaired);
+  ExpectRefused(RunOn(cmd::PairedT, {{"", "1", "", "3"}, {"", "1", "2", "3"}}), unpaired);
+  ExpectRefused(RunOn(cmd::PairedT, {{"", "1"}, {"", "2"}}), unpaired);
   // A constant nonzero difference has no finite t, whether the sums cancel
   // exactly (whole numbers) or only up to rounding (decimals).
   const std::string constant = "ＸとＹの差がすべて同じ値で差の分散が０のため、ｔ値を計算できません。";
-  ExpectRefused(RunOn(107, {{"", "2", "3", "5"}, {"", "1", "2", "4"}}), constant);
-  ExpectRefused(RunOn(107, {{"", "1.1", "2.2", "3.3"}, {"", "0.1", "1.2", "2.3"}}), constant);
+  ExpectRefused(RunOn(cmd::PairedT, {{"", "2", "3", "5"}, {"", "1", "2", "4"}}), constant);
+  ExpectRefused(RunOn(cmd::PairedT, {{"", "1.1", "2.2", "3.3"}, {"", "0.1", "1.2", "2.3"}}), constant);
 }
 
 TEST(UnpairedTTest, StudentWithPowerReachedAtExactlyTheRequiredTotal) {
@@ -280,7 +281,7 @@ TEST(UnpairedTTest, StudentWithPowerReachedAtExactlyTheRequiredTotal) {
   // t = 14 / sqrt(50) / sqrt(8 / 16) = 2.8, df 6. Total size 50 * (2 + 2) *
   // 2.8^2 / 14^2 = 8 = nX + nY; one-sided 6.30. df 6: P(|T| < t) =
   // sin(th) (1 + cos^2/2 + 3 cos^4 / 8), th = atan(t / sqrt 6).
-  CommandRun run = RunOn(108, {{"a", "14", "29", "29", "24"}, {"b", "0", "15", "15", "10"}});
+  CommandRun run = RunOn(cmd::UnpairedT, {{"a", "14", "29", "29", "24"}, {"b", "0", "15", "15", "10"}});
   ASSERT_EQ(run.Result, Outcome::Reported);
   const std::string sd = "\t7.071068\t3.535534";
   EXPECT_REPORT(run.Wb->Results.View(),
@@ -311,7 +312,7 @@ TEST(UnpairedTTest, WelchRoundsItsDegreesOfFreedom) {
   EXPECT_NEAR(r.T, 21 / std::sqrt(a + b), 1e-9);
   EXPECT_NEAR(r.RawDf, (a + b) * (a + b) / (a * a / 3 + b * b / 7), 1e-9);
   EXPECT_EQ(r.Df, 8);
-  CommandRun run = RunOn(108, columns);
+  CommandRun run = RunOn(cmd::UnpairedT, columns);
   const std::string text = Utf8(run.Wb->Results);
   EXPECT_TRUE(Contains(text, "Ｆ検定により有意水準５％で母分散が等しいとみなせないので、Welch's t-testにより検定します。\r\n\r\n"
                              "[両側検定]\r\n\r\n" +
@@ -325,7 +326,7 @@ TEST(UnpairedTTest, TwoValuesEachAndANegativeDifference) {
   // t = |2 - 4| / sqrt 5 / sqrt(4 / 4) = 0.894427, df 2. The required total
   // 5 * (4/2 + 4/2) * 2.8^2 / 2^2 = 39.2 is printed as 40, the size that
   // suffices (39 would fall short); one-sided 30.88 as 31.
-  CommandRun run = RunOn(108, {{"", "1", "3"}, {"", "2", "6"}});
+  CommandRun run = RunOn(cmd::UnpairedT, {{"", "1", "3"}, {"", "2", "6"}});
   ASSERT_EQ(run.Result, Outcome::Reported);
   const std::string text = Utf8(run.Wb->Results);
   EXPECT_TRUE(Contains(text, TTable("0.894427\t2\t\tp=0.4655", kNeither) + NotReached("40", true) +
@@ -340,11 +341,11 @@ TEST(UnpairedTTest, TwoValuesEachAndANegativeDifference) {
 
 TEST(UnpairedTTest, Refusals) {
   const std::string few = "データの個数が足りません。";
-  ExpectRefused(RunOn(108, {{"", "1"}, {"", "1", "2"}}), few);
-  ExpectRefused(RunOn(108, {{"", "1", "2"}, {""}}), few);
+  ExpectRefused(RunOn(cmd::UnpairedT, {{"", "1"}, {"", "1", "2"}}), few);
+  ExpectRefused(RunOn(cmd::UnpairedT, {{"", "1", "2"}, {""}}), few);
   const std::string constant = "Ｘ，Ｙともデータがすべて同じ値で分散が０のため、ｔ値を計算できません。";
-  ExpectRefused(RunOn(108, {{"", "3", "3", "3"}, {"", "5", "5"}}), constant);
-  ExpectRefused(RunOn(108, {{"", "0.1", "0.1", "0.1"}, {"", "0.3", "0.3", "0.3"}}), constant);
+  ExpectRefused(RunOn(cmd::UnpairedT, {{"", "3", "3", "3"}, {"", "5", "5"}}), constant);
+  ExpectRefused(RunOn(cmd::UnpairedT, {{"", "0.1", "0.1", "0.1"}, {"", "0.3", "0.3", "0.3"}}), constant);
   // One constant column is no obstacle: Welch with the other's variance.
   auto wb = Sheet({{"", "3", "3", "3"}, {"", "1", "5", "9"}});
   const TTestResult r = ComputeUnpairedT(GatherColumn(*wb, wb->XCol), GatherColumn(*wb, wb->YCol));
@@ -400,14 +401,14 @@ TEST(TwoSampleTests, MeansEqualButForRoundingShowNoPower) {
       {{"x", "0.1", "0.2", "0.3", "0.7", "0.6"}, {"y", "0.3", "0.2", "0.1", "0.6", "0.7"}},
   };
   for (const auto& sheet : sheets)
-    for (int id : {107, 108}) {
+    for (int id : {cmd::PairedT, cmd::UnpairedT}) {
       CommandRun run = RunOn(id, sheet);
       ASSERT_EQ(run.Result, Outcome::Reported) << id;
       const std::string report = Utf8(run.Wb->Results);
       const int n = static_cast<int>(sheet[0].size()) - 1;
       EXPECT_FALSE(Contains(report, "検出力")) << id << "\n" << report;
       EXPECT_FALSE(Contains(report, "-0.000000")) << id << "\n" << report;
-      EXPECT_TRUE(Contains(report, "0.000000\t" + std::to_string(id == 107 ? n - 1 : 2 * n - 2) + "\t\tp=1.0000\r\n"))
+      EXPECT_TRUE(Contains(report, "0.000000\t" + std::to_string(id == cmd::PairedT ? n - 1 : 2 * n - 2) + "\t\tp=1.0000\r\n"))
           << id << "\n" << report;
     }
 }

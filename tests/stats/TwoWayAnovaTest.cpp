@@ -11,6 +11,7 @@
 #include "ReportMatch.h"
 #include "ScriptedHost.h"
 #include "Sheet.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "stats/Analyses.h"
 #include "stats/TwoWayAnova.h"
@@ -50,7 +51,7 @@ TEST(TwoWayAnovaNoRep, RowComparisonsThenTheColumnNoComparisonLine) {
   Select(*wb, 2, 2, 4, 5);
   ScriptedHost host;
   host.TwoWayNoRep = Tick(1, 1, 1);
-  ASSERT_EQ(RunAnalysis(110, *wb, host), Outcome::Reported);
+  ASSERT_EQ(RunAnalysis(cmd::TwoWayNoRep, *wb, host), Outcome::Reported);
   const std::string rows = "第2行 v.s. 第3行：*\r\n第2行 v.s. 第4行：**\r\n第2行 v.s. 第5行：-\r\n"
                            "第3行 v.s. 第4行：*\r\n第3行 v.s. 第5行：-\r\n第4行 v.s. 第5行：**\r\n\r\n";
   EXPECT_REPORT(wb->Results.View(),
@@ -128,7 +129,7 @@ TEST(TwoWayAnovaNoRep, ChecksComeBeforeTheDialog) {
     ScriptedHost host;
     int dialogs = 0;
     host.TwoWayNoRep = Tick(1, 0, 0, &dialogs);
-    EXPECT_EQ(RunAnalysis(110, *wb, host), Outcome::Refused) << c.Name;
+    EXPECT_EQ(RunAnalysis(cmd::TwoWayNoRep, *wb, host), Outcome::Refused) << c.Name;
     EXPECT_EQ(dialogs, 0) << c.Name;
     EXPECT_EQ(host.Texts(), std::vector<std::string>{c.Message}) << c.Name;
     EXPECT_EQ(wb->Results.Length(), 0) << c.Name;
@@ -141,12 +142,12 @@ TEST(TwoWayAnovaNoRep, AdditiveTableAndCancel) {
   Select(*wb, 1, 1, 3, 3);
   ScriptedHost host;
   host.TwoWayNoRep = Tick(0, 0, 0);
-  EXPECT_EQ(RunAnalysis(110, *wb, host), Outcome::Refused);
+  EXPECT_EQ(RunAnalysis(cmd::TwoWayNoRep, *wb, host), Outcome::Refused);
   EXPECT_EQ(host.Texts(), std::vector<std::string>{"誤差変動が０のため、分散比を計算できません。"});
   EXPECT_EQ(wb->Results.Length(), 0);
 
   ScriptedHost cancelling;  // no dialog script: Cancel
-  EXPECT_EQ(RunAnalysis(110, *wb, cancelling), Outcome::Cancelled);
+  EXPECT_EQ(RunAnalysis(cmd::TwoWayNoRep, *wb, cancelling), Outcome::Cancelled);
   EXPECT_TRUE(cancelling.Messages.empty());
   EXPECT_FALSE(wb->Modified);
 }
@@ -171,7 +172,7 @@ TEST(TwoWayAnovaRep, InteractionPooledAndLevelsCompared) {
   auto wb = AdditiveGrid();
   ScriptedHost host;
   host.TwoWayRep = Tick(1, 1, 1);
-  ASSERT_EQ(RunAnalysis(111, *wb, host), Outcome::Reported);
+  ASSERT_EQ(RunAnalysis(cmd::TwoWayRep, *wb, host), Outcome::Reported);
   EXPECT_REPORT(wb->Results.View(),
                 "<<< 二元配置：繰り返しあり---Factorial >>>\r\n\r\n選択されたデータ\r\n"
                 "A1-B1:第1列\r\nA2-B1:第4列\r\nA1-B2:第2列\r\nA2-B2:第5列\r\nA1-B3:第3列\r\nA2-B3:第6列\r\n\r\n" +
@@ -222,7 +223,7 @@ TEST(TwoWayAnovaRep, InteractionComparesAllCellsInGridOrder) {
     for (int j = 0; j < 3; ++j) wb->TwoFactorGrid[i][j] = grid[i][j];
   ScriptedHost host;
   host.TwoWayRep = Tick(1, 1, 0);
-  ASSERT_EQ(RunAnalysis(111, *wb, host), Outcome::Reported);
+  ASSERT_EQ(RunAnalysis(cmd::TwoWayRep, *wb, host), Outcome::Reported);
   EXPECT_REPORT(wb->Results.View(),
                 "<<< 二元配置：繰り返しあり---Factorial >>>\r\n\r\n選択されたデータ\r\n"
                 "A1-B1:第6列\r\nA2-B1:第5列\r\nA1-B2:第4列\r\nA2-B2:第3列\r\nA1-B3:第2列\r\nA2-B3:第1列\r\n\r\n" +
@@ -270,7 +271,7 @@ TEST(TwoWayAnovaRep, GridCheckedAfterTheDialog) {
     ScriptedHost host;
     int dialogs = 0;
     host.TwoWayRep = Tick(1, 1, 1, &dialogs);
-    EXPECT_EQ(RunAnalysis(111, *wb, host), Outcome::Refused) << c.Name;
+    EXPECT_EQ(RunAnalysis(cmd::TwoWayRep, *wb, host), Outcome::Refused) << c.Name;
     EXPECT_EQ(dialogs, 1) << c.Name;
     EXPECT_EQ(host.Texts(), std::vector<std::string>{"データ設定が正しくありません。"}) << c.Name;
     EXPECT_EQ(wb->Results.Length(), 0) << c.Name;
@@ -279,7 +280,7 @@ TEST(TwoWayAnovaRep, GridCheckedAfterTheDialog) {
   auto wb = AdditiveGrid();
   wb->TwoFactorGrid[0][0] = Workbook::kUnset;
   ScriptedHost host;
-  EXPECT_EQ(RunAnalysis(111, *wb, host), Outcome::Cancelled);
+  EXPECT_EQ(RunAnalysis(cmd::TwoWayRep, *wb, host), Outcome::Cancelled);
   EXPECT_TRUE(host.Messages.empty());
 }
 
@@ -291,7 +292,7 @@ TEST(TwoWayAnovaRep, ConstantCellsHaveNoErrorVariation) {
   wb->TwoFactorGrid[1][1] = 4;
   ScriptedHost host;
   host.TwoWayRep = Tick(0, 0, 0);
-  EXPECT_EQ(RunAnalysis(111, *wb, host), Outcome::Refused);
+  EXPECT_EQ(RunAnalysis(cmd::TwoWayRep, *wb, host), Outcome::Refused);
   EXPECT_EQ(host.Texts(), std::vector<std::string>{"誤差変動が０のため、分散比を計算できません。"});
 }
 

@@ -11,6 +11,7 @@
 #include "ScriptedHost.h"
 #include "Sheet.h"
 #include "io/DataFile.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "model/ReproduceCommand.h"
 #include "model/Workbook.h"
@@ -41,19 +42,19 @@ void Select(Workbook& wb, int c1, int r1, int c2, int r2) {
 
 std::vector<Case> Cases() {
   std::vector<Case> cases = {
-      {"101", "plantgrowth.dlv", 101, [](Workbook& wb, ScriptedHost&) { wb.SetCurrentCell(3, 4); }},
-      {"102", "sleep.dlv", 102, [](Workbook& wb, ScriptedHost&) { wb.XCol = 2, wb.YCol = 1; }},
-      {"106", "sleep.dlv", 106},
-      {"107", "sleep.dlv", 107},
-      {"108", "sleep.dlv", 108},
-      {"112", "twins.dlv", 112, [](Workbook& wb, ScriptedHost&) { Select(wb, 1, 1, 2, 2); }},
-      {"113", "sleep.dlv", 113},
-      {"114", "sleep.dlv", 114},
-      {"115", "plantgrowth.dlv", 115},
-      {"116", "plantgrowth.dlv", 116, [](Workbook& wb, ScriptedHost&) { Select(wb, 1, 2, 3, 9); }},
-      {"117", "plantgrowth.dlv", 117, [](Workbook& wb, ScriptedHost&) { wb.SetCurrentCell(2, 1); }},
-      {"118", "plantgrowth.dlv", 118},
-      {"119", "plantgrowth.dlv", 119,
+      {"101", "plantgrowth.dlv", cmd::Descriptive, [](Workbook& wb, ScriptedHost&) { wb.SetCurrentCell(3, 4); }},
+      {"102", "sleep.dlv", cmd::RegressionLine, [](Workbook& wb, ScriptedHost&) { wb.XCol = 2, wb.YCol = 1; }},
+      {"106", "sleep.dlv", cmd::FTest},
+      {"107", "sleep.dlv", cmd::PairedT},
+      {"108", "sleep.dlv", cmd::UnpairedT},
+      {"112", "twins.dlv", cmd::ChiSquare, [](Workbook& wb, ScriptedHost&) { Select(wb, 1, 1, 2, 2); }},
+      {"113", "sleep.dlv", cmd::Wilcoxon},
+      {"114", "sleep.dlv", cmd::MannWhitney},
+      {"115", "plantgrowth.dlv", cmd::KruskalWallis},
+      {"116", "plantgrowth.dlv", cmd::Friedman, [](Workbook& wb, ScriptedHost&) { Select(wb, 1, 2, 3, 9); }},
+      {"117", "plantgrowth.dlv", cmd::Thompson, [](Workbook& wb, ScriptedHost&) { wb.SetCurrentCell(2, 1); }},
+      {"118", "plantgrowth.dlv", cmd::GrubbsSmirnov},
+      {"119", "plantgrowth.dlv", cmd::RandomTable,
        [](Workbook&, ScriptedHost& h) {
          h.Seed = 987654321987ULL;
          h.Random = [](RandomSettings& s) {
@@ -62,30 +63,30 @@ std::vector<Case> Cases() {
            return true;
          };
        }},
-      {"121", "sleep.dlv", 121},
-      {"122", "sleep.dlv", 122},
+      {"121", "sleep.dlv", cmd::Spearman},
+      {"122", "sleep.dlv", cmd::Kendall},
   };
   for (int m = 0; m < 3; ++m) {
     const CompareSettings compare = Method(m);
-    cases.push_back({"109 factorial " + std::to_string(m), "plantgrowth.dlv", 109, [=](Workbook&, ScriptedHost& h) {
+    cases.push_back({"109 factorial " + std::to_string(m), "plantgrowth.dlv", cmd::OneWayAnova, [=](Workbook&, ScriptedHost& h) {
                        h.OneWay = [=](OneWaySettings& s) { return s.Factorial = 1, s.Repeated = 0, s.Compare = compare, true; };
                      }});
-    cases.push_back({"109 repeated " + std::to_string(m), "plantgrowth.dlv", 109, [=](Workbook&, ScriptedHost& h) {
+    cases.push_back({"109 repeated " + std::to_string(m), "plantgrowth.dlv", cmd::OneWayAnova, [=](Workbook&, ScriptedHost& h) {
                        h.OneWay = [=](OneWaySettings& s) { return s.Factorial = 0, s.Repeated = 1, s.Compare = compare, true; };
                      }});
-    cases.push_back({"110 " + std::to_string(m), "plantgrowth.dlv", 110, [=](Workbook& wb, ScriptedHost& h) {
+    cases.push_back({"110 " + std::to_string(m), "plantgrowth.dlv", cmd::TwoWayNoRep, [=](Workbook& wb, ScriptedHost& h) {
                        Select(wb, 1, 1, 3, 10);
                        h.TwoWayNoRep = [=](CompareSettings& s) { return s = compare, true; };
                      }});
-    cases.push_back({"111 " + std::to_string(m), "toothgrowth.dlv", 111, [=](Workbook&, ScriptedHost& h) {
+    cases.push_back({"111 " + std::to_string(m), "toothgrowth.dlv", cmd::TwoWayRep, [=](Workbook&, ScriptedHost& h) {
                        h.TwoWayRep = [=](CompareSettings& s) { return s = compare, true; };
                      }});
   }
   for (int curve = 1; curve <= 6; ++curve)
-    cases.push_back({"120 curve " + std::to_string(curve), "plantgrowth.dlv", 120, [=](Workbook&, ScriptedHost& h) {
+    cases.push_back({"120 curve " + std::to_string(curve), "plantgrowth.dlv", cmd::RegressionCurve, [=](Workbook&, ScriptedHost& h) {
                        h.Curve = [=](CurveSettings& s) { return s.Choose(curve), true; };
                      }});
-  cases.push_back({"108 Welch", nullptr, 108});
+  cases.push_back({"108 Welch", nullptr, cmd::UnpairedT});
   // The adjusted comparisons, each design, and the controls.
   for (int m = 0; m < 3; ++m) {
     const auto tick = [m](OneWaySettings& s) { (m == 0 ? s.Compare.Holm : m == 1 ? s.Dunnett : s.GamesHowell) = 1; };
@@ -96,23 +97,23 @@ std::vector<Case> Cases() {
                        h.OneWay = [=](OneWaySettings& s) { return s.Factorial = 0, s.Repeated = 1, tick(s), true; };
                      }});
   }
-  cases.push_back({"109 dunnett against the third", "plantgrowth.dlv", 109, [](Workbook&, ScriptedHost& h) {
+  cases.push_back({"109 dunnett against the third", "plantgrowth.dlv", cmd::OneWayAnova, [](Workbook&, ScriptedHost& h) {
                      h.OneWay = [](OneWaySettings& s) { return s.Dunnett = 1, s.Control = 3, true; };
                    }});
   CompareSettings holm;
   holm.Holm = 1;
-  cases.push_back({"110 holm", "plantgrowth.dlv", 110, [=](Workbook& wb, ScriptedHost& h) {
+  cases.push_back({"110 holm", "plantgrowth.dlv", cmd::TwoWayNoRep, [=](Workbook& wb, ScriptedHost& h) {
                      Select(wb, 1, 1, 3, 10);
                      h.TwoWayNoRep = [=](CompareSettings& s) { return s = holm, true; };
                    }});
-  cases.push_back({"111 holm", "toothgrowth.dlv", 111, [=](Workbook&, ScriptedHost& h) {
+  cases.push_back({"111 holm", "toothgrowth.dlv", cmd::TwoWayRep, [=](Workbook&, ScriptedHost& h) {
                      h.TwoWayRep = [=](CompareSettings& s) { return s = holm, true; };
                    }});
-  cases.push_back({"134", "plantgrowth.dlv", 134});
-  cases.push_back({"135 first", "plantgrowth.dlv", 135, [](Workbook&, ScriptedHost& h) {
+  cases.push_back({"134", "plantgrowth.dlv", cmd::SteelDwass});
+  cases.push_back({"135 first", "plantgrowth.dlv", cmd::Steel, [](Workbook&, ScriptedHost& h) {
                      h.Control = [](int&) { return true; };
                    }});
-  cases.push_back({"135 control", "plantgrowth.dlv", 135, [](Workbook&, ScriptedHost& h) {
+  cases.push_back({"135 control", "plantgrowth.dlv", cmd::Steel, [](Workbook&, ScriptedHost& h) {
                      h.Control = [](int& column) { return column = 2, true; };
                    }});
   // Every case again with both report sections on.
@@ -176,7 +177,7 @@ TEST_F(ReproduceCommand, TheLineNamesTheOptionsTheAnalysisUsed) {
     s.Factorial = 0, s.Repeated = 1, s.Compare = CompareSettings{1, 0, 1};
     return true;
   };
-  ASSERT_EQ(Outcome::Reported, RunAnalysis(109, *wb, host));
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(cmd::OneWayAnova, *wb, host));
   std::string name = (Folder() / "p.dlv").string();
   ASSERT_TRUE(WriteDataFile(*wb, host, name));
   wb->FileName = name;
@@ -185,7 +186,7 @@ TEST_F(ReproduceCommand, TheLineNamesTheOptionsTheAnalysisUsed) {
 
   wb->Options.Extras = ReportExtras{true, true};
   wb->XCol = 3, wb->YCol = 1;
-  ASSERT_EQ(Outcome::Reported, RunAnalysis(121, *wb, host));
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(cmd::Spearman, *wb, host));
   ASSERT_TRUE(WriteDataFile(*wb, host, name));
   EXPECT_EQ("dalvora-batch --command 121 --x 3 --y 1 --effect-sizes --assumptions " + ShellQuoted(name),
             ReproduceCommandLine(*wb));
@@ -221,7 +222,7 @@ TEST_F(ReproduceCommand, NoReportOfThisRunGivesNoCommand) {
   auto wb = std::make_unique<Workbook>();
   ASSERT_TRUE(LoadFile(*wb, host, DALVORA_SOURCE_DIR "/examples/sleep.dlv"));
   EXPECT_EQ(ReproduceState::NoReport, ReproduceReadiness(*wb));
-  ASSERT_EQ(Outcome::Reported, RunAnalysis(107, *wb, host));
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(cmd::PairedT, *wb, host));
   EXPECT_EQ(ReproduceState::Unsaved, ReproduceReadiness(*wb));
   // The data edited since: the same command would give another report.
   const std::string before = wb->Columns[1].CellText(3);
@@ -231,7 +232,7 @@ TEST_F(ReproduceCommand, NoReportOfThisRunGivesNoCommand) {
   EXPECT_EQ(ReproduceState::Unsaved, ReproduceReadiness(*wb));
   // A refused analysis after it clears the results: its report is gone.
   wb->SetCurrentCell(1, 1);
-  EXPECT_EQ(Outcome::Refused, RunAnalysis(112, *wb, host));
+  EXPECT_EQ(Outcome::Refused, RunAnalysis(cmd::ChiSquare, *wb, host));
   EXPECT_EQ(ReproduceState::NoReport, ReproduceReadiness(*wb));
 }
 

@@ -242,7 +242,7 @@ void AccessibilityTest::result_view_reads_as_the_report_line_by_line() {
   QCOMPARE(result->textInterface()->characterCount(), 0);
   g_events.clear();
   frame_->Dispatch(cmd::Descriptive);
-  QCOMPARE(wb().ViewMode, kResultView);
+  QCOMPARE(wb().View, ViewMode::Result);
   QVERIFY(Saw(QAccessible::TextUpdated, view));
   QVERIFY(Saw(QAccessible::Focus, view));
 
@@ -282,13 +282,13 @@ void AccessibilityTest::graph_views_say_their_kind_and_numbers() {
   test::SetCell(wb(), 1, 0, "量");
   test::SetCell(wb(), 2, 0, "収量");
   frame_->Dispatch(cmd::Scatter);
-  QCOMPARE(wb().ViewMode, kScatterView);
+  QCOMPARE(wb().View, ViewMode::Scatter);
   wb().Graphs.SetCurveType(0);  // as the regression curve dialog leaves it
   QAccessibleInterface* scatter = Of(back()->Scatter());
   QCOMPARE(scatter->role(), QAccessible::Chart);
   QCOMPARE(scatter->text(QAccessible::Name), QStringLiteral("Ｘ、Ｙの散布図"));
   const QString said = scatter->text(QAccessible::Description);
-  const FigurePlan plan = PlanFigure(wb(), 103, FigureSettings{});
+  const FigurePlan plan = PlanFigure(wb(), cmd::Scatter, FigureSettings{});
   QCOMPARE(plan.Box.size(), size_t{2});
   QVERIFY2(said.startsWith(QStringLiteral("X：第1列 量、Y：第2列 収量、5点。")), qPrintable(said));
   QVERIFY2(said.contains(Utf8(plan.Box[0])) && said.contains(Utf8(plan.Box[1])), qPrintable(said));
@@ -299,7 +299,7 @@ void AccessibilityTest::graph_views_say_their_kind_and_numbers() {
   wb().SetCurrentCell(1, 1);
   frame_->Dispatch(cmd::SheetWindow);
   frame_->Dispatch(cmd::Histogram);
-  QCOMPARE(wb().ViewMode, kHistogramView);
+  QCOMPARE(wb().View, ViewMode::Histogram);
   QAccessibleInterface* histogram = Of(back()->Histogram());
   QCOMPARE(histogram->text(QAccessible::Name), QStringLiteral("ヒストグラム"));
   QVERIFY2(histogram->text(QAccessible::Description).startsWith(QStringLiteral("第1列 量、5個のデータ、5階級。1.0～1.8：1個、")),
@@ -309,9 +309,9 @@ void AccessibilityTest::graph_views_say_their_kind_and_numbers() {
 
   frame_->Dispatch(cmd::SheetWindow);
   frame_->Dispatch(cmd::GroupGraphTwo);
-  QCOMPARE(wb().ViewMode, kGroupGraphView);
+  QCOMPARE(wb().View, ViewMode::GroupGraph);
   QAccessibleInterface* groups = Of(back()->GroupGraph());
-  const FigurePlan means = PlanFigure(wb(), 128, FigureSettings{});
+  const FigurePlan means = PlanFigure(wb(), cmd::GroupGraphTwo, FigureSettings{});
   const FigureMean& y = means.Series.at(0).Means.at(1);
   QCOMPARE(groups->text(QAccessible::Name), QStringLiteral("群間変動のｸﾞﾗﾌ（２群間）"));
   QCOMPARE(groups->text(QAccessible::Description),
@@ -322,7 +322,7 @@ void AccessibilityTest::two_factor_grid_is_a_table_of_levels() {
   test::SetCell(wb(), 3, 0, "温度");
   wb().TwoFactorGrid[0][1] = 3;  // A-1, B-2
   frame_->Dispatch(cmd::TwoFactorSetting);
-  QCOMPARE(wb().ViewMode, kTwoFactorView);
+  QCOMPARE(wb().View, ViewMode::TwoFactor);
   QAccessibleInterface* grid = Of(back()->TwoFactor());
   QCOMPARE(grid->role(), QAccessible::Table);
   QAccessibleTableInterface* table = grid->tableInterface();

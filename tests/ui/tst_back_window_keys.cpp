@@ -194,15 +194,15 @@ class BackWindowKeysTest : public QObject {
   }
 
   void delete_asks_in_the_sheet_result_and_two_factor_views_only_data() {
-    QTest::addColumn<int>("view");
+    QTest::addColumn<ViewMode>("view");
     QTest::addColumn<QString>("question");
-    QTest::newRow("sheet") << int(kSheetView) << "選択されたセル範囲のデータを消去してよろしいですか。";
-    QTest::newRow("results") << int(kResultView) << "統計結果をすべて消去してよろしいですか。";
-    QTest::newRow("two-factor") << int(kTwoFactorView) << "データ設定をすべて初期化してよろしいですか。";
-    QTest::newRow("histogram") << int(kHistogramView) << "";
+    QTest::newRow("sheet") << ViewMode::Sheet << "選択されたセル範囲のデータを消去してよろしいですか。";
+    QTest::newRow("results") << ViewMode::Result << "統計結果をすべて消去してよろしいですか。";
+    QTest::newRow("two-factor") << ViewMode::TwoFactor << "データ設定をすべて初期化してよろしいですか。";
+    QTest::newRow("histogram") << ViewMode::Histogram << "";
   }
   void delete_asks_in_the_sheet_result_and_two_factor_views_only() {
-    QFETCH(int, view);
+    QFETCH(ViewMode, view);
     QFETCH(QString, question);
     wb().Columns[1].SetText(1, "5");
     wb().Results.Append("<<< x >>>\r\n");
@@ -230,24 +230,25 @@ class BackWindowKeysTest : public QObject {
   }
 
   void escape_returns_to_the_sheet_from_every_view_data() {
-    QTest::addColumn<int>("view");
-    for (int v = kSheetView; v <= kTwoFactorView; ++v) QTest::newRow(qPrintable(QString::number(v))) << v;
+    QTest::addColumn<ViewMode>("view");
+    for (int v = int(ViewMode::Sheet); v <= int(ViewMode::TwoFactor); ++v)
+      QTest::newRow(qPrintable(QString::number(v))) << ViewMode(v);
   }
   void escape_returns_to_the_sheet_from_every_view() {
-    QFETCH(int, view);
+    QFETCH(ViewMode, view);
     wb().Graphs.CurveType = 3;
     back_->ShowView(view);
     Key(Qt::Key_Escape);
-    QCOMPARE(wb().ViewMode, int(kSheetView));
+    QCOMPARE(wb().View, ViewMode::Sheet);
     QVERIFY(back_->Sheet()->isVisible());
     QVERIFY(!back_->Results()->isVisible());
     // Leaving the scatter plot forgets its fitted curve.
-    QCOMPARE(wb().Graphs.CurveType, view == kScatterView ? GraphState::kNoCurve : 3);
+    QCOMPARE(wb().Graphs.CurveType, view == ViewMode::Scatter ? GraphState::kNoCurve : 3);
   }
 
   void result_view_keys_scroll_by_units() {
     for (int i = 0; i < 80; ++i) wb().Results.Append("line\r\n");
-    back_->ShowView(kResultView);
+    back_->ShowView(ViewMode::Result);
     ResultWindow* r = back_->Results();
     Key(Qt::Key_Down);
     Key(Qt::Key_Down);
@@ -379,7 +380,7 @@ class BackWindowKeysTest : public QObject {
   }
 
   void characters_are_ignored_outside_the_sheet_view() {
-    back_->ShowView(kResultView);
+    back_->ShowView(ViewMode::Result);
     QTest::keyClicks(back_.get(), "12");
     Commit(back_.get(), "日本");
     QCOMPARE(Cell(1, 1), QString());

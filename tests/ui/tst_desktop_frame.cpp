@@ -279,7 +279,7 @@ class DesktopFrameTest : public QObject {
     if (wb().Modified) modal_->Answers = {QMessageBox::No};  // the unsaved-changes question
     frame_->OpenRecent(dir_.filePath("other/b.dlv"));
     QCOMPARE(Label(), QStringLiteral("b"));
-    QCOMPARE(frame_->Back()->ViewMode(), int(kSheetView));
+    QCOMPARE(frame_->Back()->View(), ViewMode::Sheet);
     FillXY();
     Choose(cmd::GroupGraphTwo);
     modal_->Files = {QString()};
@@ -311,11 +311,11 @@ class DesktopFrameTest : public QObject {
     const QString path = dir_.filePath("plain.dlv");
     WriteWorkbook(path, "plain");
     Choose(cmd::ResultWindow);
-    QCOMPARE(frame_->Back()->ViewMode(), int(kResultView));
+    QCOMPARE(frame_->Back()->View(), ViewMode::Result);
     modal_->Files = {path};
     Key(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(Label(), QStringLiteral("plain"));
-    QCOMPARE(frame_->Back()->ViewMode(), int(kSheetView));
+    QCOMPARE(frame_->Back()->View(), ViewMode::Sheet);
     QCOMPARE(frame_->Back()->ActiveView(), static_cast<QWidget*>(frame_->Back()->Sheet()));
     QVERIFY(frame_->Back()->Sheet()->isVisible());
     QVERIFY(!frame_->Back()->Results()->isVisible());

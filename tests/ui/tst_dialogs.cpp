@@ -16,6 +16,7 @@
 
 #include "ModalScript.h"
 #include "Sheet.h"
+#include "model/CommandTable.h"
 #include "model/Settings.h"
 #include "model/Workbook.h"
 #include "ui/AnovaDialog1.h"
@@ -462,11 +463,11 @@ void DialogTests::every_dialog_is_grey_raised_centred_and_has_help_data() {
       {"one-way", "anova1", 210, {257, 237}},
       {"two-way without repetition", "anova3", 220, {257, 145}},
       {"two-way with repetition", "anova2", 230, {257, 167}},
-      {"control", "control", 135, {200, 58}},
+      {"control", "control", cmd::Steel, {200, 58}},
       {"random table", "random", 240, {195, 92}},
       {"regression curve", "kyokusen", 250, {207, 135}},
       {"two-factor column", "dataset", 260, {194, 129}},
-      {"figure", "figure", 133, {232, 104}},
+      {"figure", "figure", cmd::SaveFigure, {232, 104}},
   };
   // The desktop's own face, and a Japanese one whose Latin letters are narrow.
   for (const char* face : {"", "IPAGothic"})

@@ -26,6 +26,7 @@
 #include "graphs/layout/GraphCommands.h"
 #include "graphs/layout/HistogramLayout.h"
 #include "graphs/layout/ScatterLayout.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "model/Numbers.h"
 #include "stats/ColumnChecks.h"
@@ -320,7 +321,7 @@ void FigureTest::scatter_marks_and_curve_read_back_through_the_ticks() {
   QFETCH(int, curve);
   auto wb = test::XYSheet(kX, kY, "身長", "体重");
   wb->Graphs.SetCurveType(curve);
-  const QByteArray bytes = Draw(*wb, 103);
+  const QByteArray bytes = Draw(*wb, cmd::Scatter);
   const Svg svg = ReadSvg(bytes);
   QVERIFY2(svg.Error.isEmpty(), qPrintable(svg.Error));
   QCOMPARE(svg.Width, QStringLiteral("160.02mm"));
@@ -364,7 +365,7 @@ void FigureTest::scatter_marks_and_curve_read_back_through_the_ticks() {
   QCOMPARE(box.size(), 2);
   QVERIFY(QString::fromStdString(equation).contains(box[0] + QStringLiteral("\r\n") + box[1] + QStringLiteral("\r\n")));
   CheckRenders(bytes);
-  if (curve == kPowerType) SaveLook(*wb, 103, QStringLiteral("figure-scatter-power.png"));
+  if (curve == kPowerType) SaveLook(*wb, cmd::Scatter, QStringLiteral("figure-scatter-power.png"));
 }
 
 void FigureTest::histogram_bars_stand_on_the_class_boundaries() {
@@ -376,9 +377,9 @@ void FigureTest::histogram_bars_stand_on_the_class_boundaries() {
   test::ScriptedHost host;
   wb->CurrentCol = 1;
   HistogramCommand(*wb, host);
-  QCOMPARE(wb->ViewMode, int(kHistogramView));
+  QCOMPARE(wb->View, ViewMode::Histogram);
   const HistogramTally& h = wb->Graphs.Histogram;
-  const QByteArray bytes = Draw(*wb, 127);
+  const QByteArray bytes = Draw(*wb, cmd::Histogram);
   const Svg svg = ReadSvg(bytes);
   QVERIFY2(svg.Error.isEmpty(), qPrintable(svg.Error));
   const std::optional<Frame> frame = ReadFrame(svg);
@@ -406,14 +407,14 @@ void FigureTest::histogram_bars_stand_on_the_class_boundaries() {
     QVERIFY2(std::fabs(bar.top() - f.Y.At(h.Counts[i])) <= kHalfPixel, qPrintable(QString::number(i)));
   }
   CheckRenders(bytes);
-  SaveLook(*wb, 127, QStringLiteral("figure-histogram.png"));
+  SaveLook(*wb, cmd::Histogram, QStringLiteral("figure-histogram.png"));
 }
 
 void FigureTest::group_means_and_deviations_read_back_data() {
   QTest::addColumn<int>("command");
-  QTest::newRow("two groups") << 128;
-  QTest::newRow("one factor") << 126;
-  QTest::newRow("two factors") << 129;
+  QTest::newRow("two groups") << int(cmd::GroupGraphTwo);
+  QTest::newRow("one factor") << int(cmd::GroupGraphOneFactor);
+  QTest::newRow("two factors") << int(cmd::GroupGraphTwoFactor);
 }
 
 void FigureTest::group_means_and_deviations_read_back() {
@@ -427,11 +428,11 @@ void FigureTest::group_means_and_deviations_read_back() {
   QStringList names;
   std::vector<std::vector<int>> series;  // columns of each series, in x order
   switch (command) {
-    case 128:
+    case cmd::GroupGraphTwo:
       names = {QStringLiteral("対照"), QStringLiteral("処理1")};
       series = {{1, 2}};
       break;
-    case 126:
+    case cmd::GroupGraphOneFactor:
       wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1;
       names = {QStringLiteral("対照"), QStringLiteral("処理1"), QStringLiteral("処理2")};
       series = {{1, 2, 3}};
@@ -446,7 +447,9 @@ void FigureTest::group_means_and_deviations_read_back() {
       break;
   }
   test::ScriptedHost host;
-  GroupGraphCommand(*wb, host, command == 128 ? 0 : command == 126 ? 1 : 2);
+  GroupGraphCommand(*wb, host, command == cmd::GroupGraphTwo         ? GroupGraphKind::TwoGroups
+                               : command == cmd::GroupGraphOneFactor ? GroupGraphKind::OneFactor
+                                                                     : GroupGraphKind::TwoFactors);
   QVERIFY(host.Messages.empty());
   const QByteArray bytes = Draw(*wb, command);
   const Svg svg = ReadSvg(bytes);
@@ -496,7 +499,7 @@ void FigureTest::group_means_and_deviations_read_back() {
   // The two-factor graph names its series to the right of the plot.
   bool legend = false;
   for (const SvgText& t : svg.Texts) legend = legend || (t.Text == QStringLiteral("乾燥") && t.At.x() > f.Plot.right());
-  QCOMPARE(legend, command == 129);
+  QCOMPARE(legend, command == cmd::GroupGraphTwoFactor);
   CheckRenders(bytes);
   SaveLook(*wb, command, QStringLiteral("figure-groups-%1.png").arg(command));
 }
@@ -508,9 +511,9 @@ void FigureTest::png_holds_exactly_the_painted_pixels_data() {
   QTest::addColumn<int>("command");
   QTest::addColumn<int>("colourType");  // of the PNG's header
   QTest::addColumn<int>("dpi");
-  QTest::newRow("scatter with its line, indexed") << 103 << 3 << 300;
-  QTest::newRow("histogram's blue bars, full colour") << 127 << 2 << 300;
-  QTest::newRow("histogram at a small resolution") << 127 << 3 << 40;
+  QTest::newRow("scatter with its line, indexed") << int(cmd::Scatter) << 3 << 300;
+  QTest::newRow("histogram's blue bars, full colour") << int(cmd::Histogram) << 2 << 300;
+  QTest::newRow("histogram at a small resolution") << int(cmd::Histogram) << 3 << 40;
 }
 
 void FigureTest::png_holds_exactly_the_painted_pixels() {
@@ -519,10 +522,10 @@ void FigureTest::png_holds_exactly_the_painted_pixels() {
   QFETCH(int, dpi);
   auto wb = test::XYSheet(kX, kY, "身長", "体重");
   test::ScriptedHost host;
-  if (command == 127) {
+  if (command == cmd::Histogram) {
     wb->CurrentCol = 2;
     HistogramCommand(*wb, host);
-    QCOMPARE(wb->ViewMode, int(kHistogramView));
+    QCOMPARE(wb->View, ViewMode::Histogram);
   } else {
     wb->Graphs.SetCurveType(0);
   }
@@ -555,7 +558,7 @@ void FigureTest::pdf_opens_and_png_has_the_asked_pixels() {
   s.WidthMm = 100;
   s.HeightMm = 80;
   s.Dpi = 150;
-  const FigurePlan plan = PlanFigure(*wb, 103, s);
+  const FigurePlan plan = PlanFigure(*wb, cmd::Scatter, s);
   QVERIFY(plan.Ok);
   QTemporaryDir dir;
   const QString png = dir.filePath(QStringLiteral("f.PNG")), pdf = dir.filePath(QStringLiteral("f.pdf"));
@@ -593,10 +596,10 @@ void FigureTest::messages_of_the_view_refuse_the_figure() {
     const char* message;
   };
   const Case cases[] = {
-      {"log of a negative X", {-1, 2, 3}, {1, 2, 3}, kLog10Type, 103, "Xに設定された列に負の数があります。計算できません。"},
-      {"power of a negative Y", {1, 2, 3}, {1, -2, 3}, kPowerType, 103, "Yに設定された列に負の数があります。計算できません。"},
-      {"reciprocal of 0", {0, 2, 3}, {1, 2, 3}, kReciprocalType, 103, "Xに設定された列に0のﾃﾞｰﾀがあります。計算できません。"},
-      {"unpaired", {1, 2, 3}, {1, 2}, GraphState::kNoCurve, 103, "Ｘ、Ｙが対応するデータになっていません。"},
+      {"log of a negative X", {-1, 2, 3}, {1, 2, 3}, kLog10Type, cmd::Scatter, "Xに設定された列に負の数があります。計算できません。"},
+      {"power of a negative Y", {1, 2, 3}, {1, -2, 3}, kPowerType, cmd::Scatter, "Yに設定された列に負の数があります。計算できません。"},
+      {"reciprocal of 0", {0, 2, 3}, {1, 2, 3}, kReciprocalType, cmd::Scatter, "Xに設定された列に0のﾃﾞｰﾀがあります。計算できません。"},
+      {"unpaired", {1, 2, 3}, {1, 2}, GraphState::kNoCurve, cmd::Scatter, "Ｘ、Ｙが対応するデータになっていません。"},
   };
   for (const Case& c : cases) {
     auto wb = test::XYSheet(c.x, c.y);
@@ -612,15 +615,15 @@ void FigureTest::messages_of_the_view_refuse_the_figure() {
   auto wb = test::Sheet({{"a", "1", "2", "3"}, {"b", "2", "3", "4"}, {"c", "3", "4", "5"}});
   wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1;
   test::ScriptedHost host;
-  GroupGraphCommand(*wb, host, 1);
+  GroupGraphCommand(*wb, host, GroupGraphKind::OneFactor);
   wb->GroupFlags[3] = 0;
-  QCOMPARE(QString::fromStdString(PlanFigure(*wb, 126, FigureSettings{}).Message),
+  QCOMPARE(QString::fromStdString(PlanFigure(*wb, cmd::GroupGraphOneFactor, FigureSettings{}).Message),
            QStringLiteral("データが少なすぎます。３列以上のデータを設定してください。"));
 }
 
 void FigureTest::columns_without_labels_are_titled_x_and_y() {
   auto wb = test::XYSheet({1, 2, 3}, {3, 1, 2}, "", "");
-  const Svg svg = ReadSvg(Draw(*wb, 103));
+  const Svg svg = ReadSvg(Draw(*wb, cmd::Scatter));
   const std::optional<Frame> frame = ReadFrame(svg);
   QVERIFY(frame);
   QCOMPARE(frame->XTitle, QStringLiteral("Ｘ"));
@@ -635,20 +638,20 @@ void FigureTest::hostile_data_give_sound_files_in_every_format_data() {
   QTest::addColumn<QStringList>("y");
   QTest::addColumn<QString>("message");
   const QString ok;
-  QTest::newRow("16 digits one apart") << 103 << QStringList{"2000000000000001", "2000000000000002", "2000000000000001"}
+  QTest::newRow("16 digits one apart") << int(cmd::Scatter) << QStringList{"2000000000000001", "2000000000000002", "2000000000000001"}
                                        << QStringList{"1", "2", "3"} << ok;
   QTest::newRow("an ulp above 1, a line")
-      << 103 << QStringList{"1", "1.0000000000000002", "1"} << QStringList{"1", "1.0000000000000002", "2"} << ok;
-  QTest::newRow("a denormal") << 103 << QStringList{"5e-324", "5e-324", "5e-324"} << QStringList{"1", "2", "3"} << ok;
-  QTest::newRow("plus and minus 1e300") << 103 << QStringList{"1e300", "-1e300", "0"} << QStringList{"1e300", "-1e300", "1"}
+      << int(cmd::Scatter) << QStringList{"1", "1.0000000000000002", "1"} << QStringList{"1", "1.0000000000000002", "2"} << ok;
+  QTest::newRow("a denormal") << int(cmd::Scatter) << QStringList{"5e-324", "5e-324", "5e-324"} << QStringList{"1", "2", "3"} << ok;
+  QTest::newRow("plus and minus 1e300") << int(cmd::Scatter) << QStringList{"1e300", "-1e300", "0"} << QStringList{"1e300", "-1e300", "1"}
                                         << ok;
-  QTest::newRow("an infinity") << 103 << QStringList{"1e999", "1", "2"} << QStringList{"1", "2", "3"}
+  QTest::newRow("an infinity") << int(cmd::Scatter) << QStringList{"1e999", "1", "2"} << QStringList{"1", "2", "3"}
                                << QString::fromUtf8(kValueTooLarge);
-  QTest::newRow("a histogram ulps apart") << 127 << QStringList{"2000000000000002", "2000000000000001", "2000000000000001", "2000000000000001"}
+  QTest::newRow("a histogram ulps apart") << int(cmd::Histogram) << QStringList{"2000000000000002", "2000000000000001", "2000000000000001", "2000000000000001"}
                                           << QStringList{} << ok;
-  QTest::newRow("a histogram of denormals") << 127 << QStringList{"0", "5e-324", "5e-324", "1e-323"} << QStringList{} << ok;
+  QTest::newRow("a histogram of denormals") << int(cmd::Histogram) << QStringList{"0", "5e-324", "5e-324", "1e-323"} << QStringList{} << ok;
   QTest::newRow("group means an ulp apart")
-      << 128 << QStringList{"1", "1", "1"} << QStringList{"1.0000000000000002", "1.0000000000000002", "1.0000000000000002"}
+      << int(cmd::GroupGraphTwo) << QStringList{"1", "1", "1"} << QStringList{"1.0000000000000002", "1.0000000000000002", "1.0000000000000002"}
       << ok;
 }
 
@@ -665,8 +668,8 @@ void FigureTest::hostile_data_give_sound_files_in_every_format() {
   auto wb = y.isEmpty() ? test::Sheet({xs}) : test::Sheet({xs, ys});
   test::ScriptedHost host;
   wb->SetCurrentCell(1, 1);
-  if (command == 127) HistogramCommand(*wb, host);
-  if (command == 128) GroupGraphCommand(*wb, host, 0);
+  if (command == cmd::Histogram) HistogramCommand(*wb, host);
+  if (command == cmd::GroupGraphTwo) GroupGraphCommand(*wb, host, GroupGraphKind::TwoGroups);
   wb->Graphs.SetCurveType(0);
   const FigurePlan plan = PlanFigure(*wb, command, FigureSettings{});
   if (!message.isEmpty()) {
@@ -689,7 +692,7 @@ void FigureTest::hostile_data_give_sound_files_in_every_format() {
 
 void FigureTest::negative_numbers_have_the_typographic_minus_in_every_format() {
   auto wb = test::XYSheet({-3, -1, 2}, {-5, 1, 4});
-  const FigurePlan plan = PlanFigure(*wb, 103, FigureSettings{});
+  const FigurePlan plan = PlanFigure(*wb, cmd::Scatter, FigureSettings{});
   QVERIFY(plan.Ok);
   const QString minus(QChar(0x2212));
   const Svg svg = ReadSvg(FigureBytes(plan, FigureSettings{}, FigureFormat::Svg));
@@ -757,13 +760,13 @@ std::unique_ptr<Workbook> SizeTableSheet(int command) {
                          {"", "5.0", "5.5", "5.2"}});
   test::ScriptedHost host;
   switch (command) {
-    case 103: wb->Graphs.SetCurveType(0); break;
-    case 127:
+    case cmd::Scatter: wb->Graphs.SetCurveType(0); break;
+    case cmd::Histogram:
       wb->SetCurrentCell(1, 1);
       HistogramCommand(*wb, host);
       break;
-    case 126: wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1; break;
-    case 129:
+    case cmd::GroupGraphOneFactor: wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1; break;
+    case cmd::GroupGraphTwoFactor:
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 2; ++j) wb->TwoFactorGrid[i][j] = 1 + i + 3 * j;
       std::snprintf(wb->FactorANames[0], Workbook::kNameSize, "%s", Sj("水").c_str());
@@ -792,7 +795,8 @@ void FigureTest::every_size_and_text_size_lays_out_without_overlap() {
     if (!ok) problems << what;
     return ok;
   };
-  for (const int command : {103, 127, 128, 126, 129}) {
+  for (const int command : {cmd::Scatter, cmd::Histogram, cmd::GroupGraphTwo, cmd::GroupGraphOneFactor,
+                            cmd::GroupGraphTwoFactor}) {
     auto wb = SizeTableSheet(command);
     for (const QSizeF mm : sizes) {
       for (const double pt : {6.0, 10.0, 14.0, 20.0, 24.0}) {

@@ -68,7 +68,7 @@ class FrameTest : public QObject {
     QCOMPARE(frame_->Action(cmd::SetX)->statusTip(), QString());
     QStringList tools;
     for (QAction* a : frame_->Tools()->actions())
-      tools << (a->isSeparator() ? QStringLiteral("-") : QString::number(frame_->Action(cmd::New) == a ? 24331 : 0));
+      tools << (a->isSeparator() ? QStringLiteral("-") : QString::number(frame_->Action(cmd::New) == a ? cmd::New : 0));
     QCOMPARE(frame_->Tools()->actions().size(), 12);
     QVERIFY(frame_->Tools()->actions()[3]->isSeparator());
     QVERIFY(frame_->Tools()->actions()[7]->isSeparator());
@@ -87,15 +87,15 @@ class FrameTest : public QObject {
   }
 
   void every_command_is_enabled_by_its_rule_in_every_view_data() {
-    QTest::addColumn<int>("view");
+    QTest::addColumn<ViewMode>("view");
     QTest::addColumn<bool>("clipboardText");
-    for (int v = kSheetView; v <= kTwoFactorView; ++v) {
-      QTest::newRow(qPrintable(QStringLiteral("view %1, empty clipboard").arg(v))) << v << false;
-      QTest::newRow(qPrintable(QStringLiteral("view %1, text on the clipboard").arg(v))) << v << true;
+    for (int v = int(ViewMode::Sheet); v <= int(ViewMode::TwoFactor); ++v) {
+      QTest::newRow(qPrintable(QStringLiteral("view %1, empty clipboard").arg(v))) << ViewMode(v) << false;
+      QTest::newRow(qPrintable(QStringLiteral("view %1, text on the clipboard").arg(v))) << ViewMode(v) << true;
     }
   }
   void every_command_is_enabled_by_its_rule_in_every_view() {
-    QFETCH(int, view);
+    QFETCH(ViewMode, view);
     QFETCH(bool, clipboardText);
     if (clipboardText) QApplication::clipboard()->setText("1");
     for (int r = 1; r <= 3; ++r)  // paired X and Y, so that the scatter view has a plot
@@ -104,18 +104,18 @@ class FrameTest : public QObject {
     // Written out apart from the command table, so that a slip there shows.
     auto expected = [&](int id) {
       switch (id) {
-        case 24322: case 105: case 123: return view == kSheetView;
-        case 24324: return view == kSheetView && clipboardText;
-        case 24323: return view != kTwoFactorView;
-        case 125: return view != kTwoFactorView;
-        case 103: return view != kScatterView;
-        case 127: return view != kHistogramView;
-        case 128: case 126: case 129: return view != kGroupGraphView;
-        case 104: return view != kSheetView;
-        case 130: return view != kResultView;
-        case 24325: case 24326: return false;  // nothing done yet
-        case 139: return false;                 // no report written yet
-        case 133: return view == kHistogramView || view == kScatterView || view == kGroupGraphView;
+        case cmd::Cut: case cmd::SetX: case cmd::SetY: return view == ViewMode::Sheet;
+        case cmd::Paste: return view == ViewMode::Sheet && clipboardText;
+        case cmd::Copy: return view != ViewMode::TwoFactor;
+        case cmd::TwoFactorSetting: return view != ViewMode::TwoFactor;
+        case cmd::Scatter: return view != ViewMode::Scatter;
+        case cmd::Histogram: return view != ViewMode::Histogram;
+        case cmd::GroupGraphTwo: case cmd::GroupGraphOneFactor: case cmd::GroupGraphTwoFactor: return view != ViewMode::GroupGraph;
+        case cmd::SheetWindow: return view != ViewMode::Sheet;
+        case cmd::ResultWindow: return view != ViewMode::Result;
+        case cmd::Undo: case cmd::Redo: return false;  // nothing done yet
+        case cmd::CopyReproduceCommand: return false;                 // no report written yet
+        case cmd::SaveFigure: return view == ViewMode::Histogram || view == ViewMode::Scatter || view == ViewMode::GroupGraph;
         default: return true;
       }
     };
@@ -147,7 +147,7 @@ class FrameTest : public QObject {
     QCOMPARE(Cell(3, 5), QStringLiteral("1"));
     QCOMPARE(Cell(4, 5), QString());
     // The rule holds for the keys too: no paste outside the sheet.
-    frame_->Back()->ShowView(kResultView);
+    frame_->Back()->ShowView(ViewMode::Result);
     wb().SetCurrentCell(6, 6);
     QTest::keyClick(frame_.get(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Cell(6, 6), QString());
@@ -199,7 +199,7 @@ class FrameTest : public QObject {
   void copy_of_results_is_the_buffer_with_an_html_table_beside_it() {
     const std::string report = Sj("<<< 基本統計量 >>>\r\n-----\r\n項目\t値\r\n-----\r\nn\t3\r\n-----\r\n");
     wb().Results.Append(report.c_str());
-    frame_->Back()->ShowView(kResultView);
+    frame_->Back()->ShowView(ViewMode::Result);
     QVERIFY(ClickMenuItem(*frame_, cmd::Copy));
     const QMimeData* data = QApplication::clipboard()->mimeData();
     QCOMPARE(data->text(), QString::fromStdString(Cp932ToUtf8(report)));
@@ -218,7 +218,7 @@ class FrameTest : public QObject {
   void copy_in_a_graph_view_places_the_figure_as_the_bitmap() {
     for (int r = 1; r <= 12; ++r) wb().Columns[1].SetText(r, std::to_string(r % 5 + 1).c_str());
     QVERIFY(ClickMenuItem(*frame_, cmd::Histogram));
-    QCOMPARE(wb().ViewMode, int(kHistogramView));
+    QCOMPARE(wb().View, ViewMode::Histogram);
     QVERIFY(ClickMenuItem(*frame_, cmd::Copy));
     const QImage image = QApplication::clipboard()->image();
     QCOMPARE(image.size(), QSize(605, 454));  // the figure's 160 x 120 mm at 96 dpi
@@ -229,7 +229,7 @@ class FrameTest : public QObject {
   void menu_runs_descriptive_statistics_into_the_result_view() {
     for (int r = 1; r <= 3; ++r) wb().Columns[1].SetText(r, std::to_string(r).c_str());
     QVERIFY(ClickMenuItem(*frame_, cmd::Descriptive));
-    QCOMPARE(wb().ViewMode, int(kResultView));
+    QCOMPARE(wb().View, ViewMode::Result);
     QVERIFY(QString::fromStdString(Cp932ToUtf8(wb().Results.Text())).startsWith("<<< 基本統計量 >>>"));
     QVERIFY(wb().Modified);
   }
@@ -238,14 +238,14 @@ class FrameTest : public QObject {
     for (int r = 1; r <= 6; ++r)
       for (int c = 1; c <= 4; ++c) wb().Columns[c].SetText(r, std::to_string(r * c + (r % 3)).c_str());
     for (int c = 1; c <= 3; ++c) wb().GroupFlags[c] = wb().GroupFlagsSaved[c] = 1;
-    const int ids[] = {101, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 134, 135, 116, 117, 118, 119,
-                       102, 120, 121, 122, 105, 123, 125, 103, 127, 128, 126, 129, 130};
+    const int ids[] = {cmd::Descriptive, cmd::FTest, cmd::PairedT, cmd::UnpairedT, cmd::OneWayAnova, cmd::TwoWayNoRep, cmd::TwoWayRep, cmd::ChiSquare, cmd::Wilcoxon, cmd::MannWhitney, cmd::KruskalWallis, cmd::SteelDwass, cmd::Steel, cmd::Friedman, cmd::Thompson, cmd::GrubbsSmirnov, cmd::RandomTable,
+                       cmd::RegressionLine, cmd::RegressionCurve, cmd::Spearman, cmd::Kendall, cmd::SetX, cmd::SetY, cmd::TwoFactorSetting, cmd::Scatter, cmd::Histogram, cmd::GroupGraphTwo, cmd::GroupGraphOneFactor, cmd::GroupGraphTwoFactor, cmd::ResultWindow};
     for (int id : ids) {
       modal_->Answers.assign(8, QMessageBox::Discard);  // 保存しない: never save the old results
-      frame_->Back()->ShowView(kSheetView);
+      frame_->Back()->ShowView(ViewMode::Sheet);
       wb().SetCurrentCell(1, 1);
       QVERIFY(ClickMenuItem(*frame_, id));
-      QVERIFY2(wb().ViewMode >= kSheetView && wb().ViewMode <= kTwoFactorView, qPrintable(QString::number(id)));
+      QVERIFY2(wb().View >= ViewMode::Sheet && wb().View <= ViewMode::TwoFactor, qPrintable(QString::number(id)));
       QTest::qWait(5);
     }
     modal_->Unexpected = 0;  // option dialogs were refused on purpose
@@ -260,7 +260,7 @@ class FrameTest : public QObject {
     QVERIFY(!frame_->ContextHelpMode());
     QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/101.html"));
     QVERIFY(wb().Results.IsEmpty());
-    QCOMPARE(wb().ViewMode, int(kSheetView));
+    QCOMPARE(wb().View, ViewMode::Sheet);
     QVERIFY(!QApplication::overrideCursor());
 
     // Esc leaves the mode; the next command runs.

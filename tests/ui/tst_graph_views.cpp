@@ -70,7 +70,7 @@ class GraphViewsTest : public QObject {
 
   void scatter_plot_puts_the_worked_example_on_its_pixels() {
     auto wb = test::Sheet({{"x", "-2", "1", "3"}, {"y", "4", "-1", "2"}});
-    wb->ViewMode = kScatterView;
+    wb->View = ViewMode::Scatter;
     test::ScriptedHost host;
     ScatterWindow view(*wb, host);
     view.resize(640, 480);
@@ -105,7 +105,7 @@ class GraphViewsTest : public QObject {
     QFETCH(int, type);
     auto wb = test::Sheet({{"時間", "1", "2", "3", "4", "5", "6"},
                            {"濃度", "1.2", "2.1", "2.9", "4.2", "6.5", "9.8"}});
-    wb->ViewMode = kScatterView;
+    wb->View = ViewMode::Scatter;
     wb->Graphs.SetCurveType(type);
     Workbook planned = *wb;
     const ScatterPicture pic = PlanScatter(planned, 640, 480);
@@ -127,7 +127,7 @@ class GraphViewsTest : public QObject {
 
   void scatter_plot_tells_its_messages_after_the_paint() {
     auto wb = test::Sheet({{"x", "0", "1", "2"}, {"y", "1", "2", "3"}});
-    wb->ViewMode = kScatterView;
+    wb->View = ViewMode::Scatter;
     wb->Graphs.SetCurveType(kLog10Type);
     test::ScriptedHost host;
     ScatterWindow view(*wb, host);
@@ -143,7 +143,7 @@ class GraphViewsTest : public QObject {
     wb->Columns[2].ClearCell(3);
     view.grab();
     view.grab();
-    QTRY_COMPARE(wb->ViewMode, int(kSheetView));
+    QTRY_COMPARE(wb->View, ViewMode::Sheet);
     QCoreApplication::processEvents();
     QCOMPARE(host.Messages.size(), size_t(2));
     QCOMPARE(host.Messages[1].Text, std::string("Ｘ、Ｙが対応するデータになっていません。"));
@@ -184,13 +184,13 @@ class GraphViewsTest : public QObject {
   }
 
   void group_graph_kinds_data() {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("two groups") << int(kTwoGroups);
-    QTest::newRow("one factor") << int(kOneFactor);
-    QTest::newRow("two factors") << int(kTwoFactors);
+    QTest::addColumn<GroupGraphKind>("kind");
+    QTest::newRow("two groups") << GroupGraphKind::TwoGroups;
+    QTest::newRow("one factor") << GroupGraphKind::OneFactor;
+    QTest::newRow("two factors") << GroupGraphKind::TwoFactors;
   }
   void group_graph_kinds() {
-    QFETCH(int, kind);
+    QFETCH(GroupGraphKind, kind);
     auto wb = test::Sheet({{"対照", "1", "2", "3"}, {"処理", "4", "5", "6"}, {"C", "3", "5", "4"},
                            {"D", "2", "4", "3"}, {"E", "6", "7", "8"}, {"F", "5", "5", "8"}});
     wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1;
@@ -207,14 +207,14 @@ class GraphViewsTest : public QObject {
     AverageWindow view(*wb, host);
     view.resize(640, 480);
     const QImage image = Capture(view);
-    Save(image, QStringLiteral("group-graph-%1").arg(kind));
+    Save(image, QStringLiteral("group-graph-%1").arg(int(kind)));
 
     const GroupGraphLayout g = ComputeGroupLayout(*wb, kind, 640, 480);
     for (size_t j = 0; j < g.Series.size(); ++j)
       for (const GroupStat& s : g.Series[j])
         if (j != 2) QCOMPARE(Pixel(image, g.ValueToX(s.X), g.ValueToY(s.Mean)), kBlack);
-    if (kind == kTwoGroups) QCOMPARE(Pixel(image, 213, 326), kBlack);  // the mean of X
-    if (kind == kTwoFactors) {
+    if (kind == GroupGraphKind::TwoGroups) QCOMPARE(Pixel(image, 213, 326), kBlack);  // the mean of X
+    if (kind == GroupGraphKind::TwoFactors) {
       QCOMPARE(Pixel(image, 15, 20), kBlack);   // legend: filled circle
       QCOMPARE(Pixel(image, 11, 36), kBlack);   // legend: the square's corner
       QCOMPARE(Pixel(image, 11, 16), kWhite);   // the circle has no corner
@@ -228,7 +228,7 @@ class GraphViewsTest : public QObject {
     auto wb = test::Sheet({{"A", "1", "2", "3"}, {"B", "2", "3", "4"}, {"C", "4", "4", "5"}});
     wb->GroupFlags[1] = wb->GroupFlags[2] = wb->GroupFlags[3] = 1;
     test::ScriptedHost host;
-    GroupGraphCommand(*wb, host, kOneFactor);
+    GroupGraphCommand(*wb, host, GroupGraphKind::OneFactor);
     AverageWindow view(*wb, host);
     view.resize(640, 480);
     Capture(view);
@@ -248,7 +248,7 @@ class GraphViewsTest : public QObject {
 
   void copy_puts_an_image_of_the_window_size_on_the_clipboard() {
     auto wb = test::Sheet({{"x", "1", "2", "3"}, {"y", "4", "5", "6"}});
-    wb->ViewMode = kScatterView;
+    wb->View = ViewMode::Scatter;
     test::ScriptedHost host;
     ScatterWindow scatter(*wb, host);
     HisoWindow histogram(*wb, host);

@@ -45,7 +45,7 @@ class HelpWindowTest : public QObject {
   // What a reader sees of each page: no format directives ("%d", "%s",
   // "%1.4f"), and no command numbers standing where a menu path belongs.
   void pages_speak_without_placeholders_or_command_ids() {
-    QList<int> ids = {2001, 2002, 200, 210, 220, 230, 240, 250, 260};
+    QList<int> ids = {cmd::HelpContents, cmd::HelpOnHelp, 200, 210, 220, 230, 240, 250, 260};
     for (const CommandInfo& info : Commands()) ids << info.Id;
     const QRegularExpression directive(QStringLiteral("%[-+ #0]*[0-9]*(\\.[0-9]+)?[a-zA-Z]"));
     const QDir dir(QStringLiteral(":/help"));
@@ -72,7 +72,7 @@ class HelpWindowTest : public QObject {
   }
 
   void the_fixed_pages_read_as_a_person_would_say_them() {
-    QFile file(HelpPage(102));
+    QFile file(HelpPage(cmd::RegressionLine));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(file.readAll());
     QVERIFY(page.contains(QStringLiteral("「Ｘ：第1列　Ｙ：第2列」")));
@@ -88,7 +88,7 @@ class HelpWindowTest : public QObject {
     main.setGeometry(area.left(), area.top(), area.width() / 3, area.height() / 2);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    ShowHelp(&main, 101);
+    ShowHelp(&main, cmd::Descriptive);
     HelpWindow* help = ShownHelpWindow();
     QVERIFY(help);
     QVERIFY2(help->frameGeometry().left() > main.frameGeometry().right(), "beside, on the right");
@@ -98,7 +98,7 @@ class HelpWindowTest : public QObject {
     // leaves the menu bar free.
     main.setGeometry(area);
     QTest::qWait(10);
-    ShowHelp(&main, 101);
+    ShowHelp(&main, cmd::Descriptive);
     help = ShownHelpWindow();
     QVERIFY(help);
     const int menuBottom = main.menuBar()->mapToGlobal(QPoint(0, main.menuBar()->height())).y();
@@ -127,7 +127,7 @@ class HelpWindowTest : public QObject {
   // is checked once more: the whole window stays on the screen.
   void a_window_moved_off_the_edge_as_it_opens_comes_back_inside() {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    ShowHelp(nullptr, 101);
+    ShowHelp(nullptr, cmd::Descriptive);
     HelpWindow* help = ShownHelpWindow();
     QVERIFY(help);
     QVERIFY(QTest::qWaitForWindowExposed(help));
@@ -143,7 +143,7 @@ class HelpWindowTest : public QObject {
   }
 
   void window_remembers_its_size_and_place_and_closes_with_escape() {
-    ShowHelp(nullptr, 101);
+    ShowHelp(nullptr, cmd::Descriptive);
     HelpWindow* help = ShownHelpWindow();
     QVERIFY(help);
     QVERIFY(QTest::qWaitForWindowExposed(help));
@@ -154,7 +154,7 @@ class HelpWindowTest : public QObject {
     QTest::keyClick(help->Browser(), Qt::Key_Escape);
     QTRY_VERIFY(!ShownHelpWindow());
     QCOMPARE(ShownHelpPage(), QString());
-    ShowHelp(nullptr, 2001);  // a new window, as in the next run
+    ShowHelp(nullptr, cmd::HelpContents);  // a new window, as in the next run
     help = ShownHelpWindow();
     QVERIFY(help);
     QCOMPARE(help->geometry(), where);
@@ -169,7 +169,7 @@ class HelpWindowTest : public QObject {
     QVERIFY(HelpSearch::Find(QStringLiteral("mann-whitney")).constFirst().Page == ":/help/114.html");
     QVERIFY(HelpSearch::Find(QStringLiteral("存在しない言葉xyz")).isEmpty());
 
-    ShowHelp(nullptr, 2001);
+    ShowHelp(nullptr, cmd::HelpContents);
     HelpWindow* help = ShownHelpWindow();
     QVERIFY(help);
     help->SearchField()->setFocus();
@@ -188,16 +188,16 @@ class HelpWindowTest : public QObject {
   }
 
   void every_command_and_dialog_has_a_page_whose_links_resolve() {
-    QList<int> contexts = {2001, 2002, 200, 210, 220, 230, 240, 250, 260};
+    QList<int> contexts = {cmd::HelpContents, cmd::HelpOnHelp, 200, 210, 220, 230, 240, 250, 260};
     for (const CommandInfo& info : Commands()) contexts << info.Id;
     for (int context : contexts) {
       const QString path = HelpPage(context);
-      QVERIFY2(context == 2001 || path != ":/help/index.html", qPrintable(QString::number(context)));
+      QVERIFY2(context == cmd::HelpContents || path != ":/help/index.html", qPrintable(QString::number(context)));
       QFile file(path);
       QVERIFY(file.open(QIODevice::ReadOnly));
       const QString page = QString::fromUtf8(file.readAll());
       QVERIFY(page.contains("<title>"));
-      QVERIFY2(page.contains("index.html") || context == 2001, qPrintable(path));
+      QVERIFY2(page.contains("index.html") || context == cmd::HelpContents, qPrintable(path));
       const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
       for (auto it = link.globalMatch(page); it.hasNext();) {
         const QString target = it.next().captured(1);
@@ -207,7 +207,7 @@ class HelpWindowTest : public QObject {
   }
 
   void analysis_pages_say_how_to_read_the_judgement() {
-    for (int id : {106, 107, 108, 109, 112, 114, 121}) {
+    for (int id : {cmd::FTest, cmd::PairedT, cmd::UnpairedT, cmd::OneWayAnova, cmd::ChiSquare, cmd::MannWhitney, cmd::Spearman}) {
       QFile file(HelpPage(id));
       QVERIFY(file.open(QIODevice::ReadOnly));
       const QString page = QString::fromUtf8(file.readAll());
@@ -234,7 +234,7 @@ class HelpWindowTest : public QObject {
   }
 
   void window_goes_back_and_forward() {
-    ShowHelp(nullptr, 101);
+    ShowHelp(nullptr, cmd::Descriptive);
     QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/101.html"));
     auto* window = qobject_cast<HelpWindow*>(QApplication::topLevelWidgets().constFirst());
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -242,7 +242,7 @@ class HelpWindowTest : public QObject {
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(SavePicture(window->grab().toImage(), "help_101.png"));
-    ShowHelp(nullptr, 2001);
+    ShowHelp(nullptr, cmd::HelpContents);
     QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/index.html"));
     window->Browser()->backward();
     QCOMPARE(ShownHelpPage(), QStringLiteral(":/help/101.html"));

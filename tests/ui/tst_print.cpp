@@ -170,7 +170,7 @@ class PrintTest : public QObject {
       if (n < lines || lastLineEnded) line += "\r\n";
       wb().Results.Append(line);
     }
-    back_->ShowView(kResultView);
+    back_->ShowView(ViewMode::Result);
   }
 
   // A page exactly tall enough for the given number of results lines.
@@ -205,7 +205,7 @@ class PrintTest : public QObject {
   }
 
   void empty_results_send_no_page() {
-    back_->ShowView(kResultView);
+    back_->ShowView(ViewMode::Result);
     const QString path = FreshPdf(QStringLiteral("results_empty"));
     QPrinter printer;
     SetUpPdf(printer, path);
@@ -227,7 +227,7 @@ class PrintTest : public QObject {
   void any_stored_results_show_copy_and_print() {
     QFETCH(QByteArray, stored);
     wb().Results.SetText(std::string_view(stored.constData(), size_t(stored.size())));
-    back_->ShowView(kResultView);
+    back_->ShowView(ViewMode::Result);
     QVERIFY(!back_->grab().toImage().isNull());
     QVERIFY(back_->HandleCommand(cmd::Copy));
     QVERIFY(!QApplication::clipboard()->text().isEmpty());
@@ -346,7 +346,7 @@ class PrintTest : public QObject {
     wb().Results.Append(Sj("平均値\t= 3.0000\r\n"));
     wb().Results.Append(Sj("\r\n"));
     for (int n = 1; n <= 40; ++n) wb().Results.Append(Utf8ToCp932(NumberedLine(n).toStdString() + "\r\n"));
-    back_->ShowView(kResultView);
+    back_->ShowView(ViewMode::Result);
     const QString path = FreshPdf(QStringLiteral("results_look"));
     QPrinter printer;
     SetUpPdf(printer, path);
@@ -366,20 +366,20 @@ class PrintTest : public QObject {
 
   void every_other_view_gives_one_page_scaled_with_its_proportions_data() {
     QTest::addColumn<QList<int>>("commands");
-    QTest::addColumn<int>("view");
+    QTest::addColumn<ViewMode>("view");
     QTest::addColumn<bool>("landscape");
     using Ids = QList<int>;
-    QTest::newRow("sheet") << Ids{cmd::SheetWindow} << int(kSheetView) << false;
-    QTest::newRow("histogram") << Ids{cmd::Histogram} << int(kHistogramView) << false;
-    QTest::newRow("scatter with its line") << Ids{cmd::Scatter, cmd::RegressionLine} << int(kScatterView) << false;
-    QTest::newRow("scatter on landscape paper") << Ids{cmd::Scatter} << int(kScatterView) << true;
-    QTest::newRow("group graph") << Ids{cmd::GroupGraphTwo} << int(kGroupGraphView) << false;
-    QTest::newRow("two-factor grid") << Ids{cmd::TwoFactorSetting} << int(kTwoFactorView) << false;
+    QTest::newRow("sheet") << Ids{cmd::SheetWindow} << ViewMode::Sheet << false;
+    QTest::newRow("histogram") << Ids{cmd::Histogram} << ViewMode::Histogram << false;
+    QTest::newRow("scatter with its line") << Ids{cmd::Scatter, cmd::RegressionLine} << ViewMode::Scatter << false;
+    QTest::newRow("scatter on landscape paper") << Ids{cmd::Scatter} << ViewMode::Scatter << true;
+    QTest::newRow("group graph") << Ids{cmd::GroupGraphTwo} << ViewMode::GroupGraph << false;
+    QTest::newRow("two-factor grid") << Ids{cmd::TwoFactorSetting} << ViewMode::TwoFactor << false;
   }
 
   void every_other_view_gives_one_page_scaled_with_its_proportions() {
     QFETCH(QList<int>, commands);
-    QFETCH(int, view);
+    QFETCH(ViewMode, view);
     QFETCH(bool, landscape);
     if (!HaveTool("pdftoppm")) QSKIP("pdftoppm (poppler-utils) is not installed");
     // Narrower than the landscape paper's proportions: the height decides.
@@ -391,9 +391,9 @@ class PrintTest : public QObject {
     test::SetCell(wb(), 2, 0, "体重");
     wb().SetCurrentCell(1, 1);
     for (int id : commands) QVERIFY(back_->HandleCommand(id));
-    QCOMPARE(back_->ViewMode(), view);
+    QCOMPARE(back_->View(), view);
 
-    const QString path = FreshPdf(QStringLiteral("view_%1%2").arg(view).arg(landscape ? "_landscape" : ""));
+    const QString path = FreshPdf(QStringLiteral("view_%1%2").arg(int(view)).arg(landscape ? "_landscape" : ""));
     QPrinter printer;
     SetUpPdf(printer, path, landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     BackPrintout printout(*back_);
@@ -413,7 +413,7 @@ class PrintTest : public QObject {
     QVERIFY2(ink.x() >= 0, "the page is blank");
     QVERIFY(ink.x() <= w * scale + 1);
     QVERIFY(ink.y() <= h * scale + 1);
-    if (view == kSheetView) return;
+    if (view == ViewMode::Sheet) return;
     // A graph or the grid is the picture of the screen, scaled: it reaches as
     // far right and down as the same paint routine does in a window.
     QWidget* active = back_->ActiveView();
@@ -438,7 +438,7 @@ class PrintTest : public QObject {
     test::SetCell(wb(), 0, 1, "一行目");
     wb().SetCurrentCell(1, 1);
     wb().SetSelectionEnd(3, 3);
-    back_->ShowView(kSheetView);
+    back_->ShowView(ViewMode::Sheet);
     const QString path = FreshPdf(QStringLiteral("sheet"));
     QPrinter printer;
     SetUpPdf(printer, path);
@@ -481,7 +481,7 @@ class PrintTest : public QObject {
     test::SetCell(wb(), 2, 0, "label");
     wb().ScrollY = 2 * wb().RowHeight;
     wb().ScrollX = 3 * wb().DefaultColWidth;
-    back_->ShowView(kSheetView);
+    back_->ShowView(ViewMode::Sheet);
     const QString path = FreshPdf(QStringLiteral("sheet_scrolled"));
     QPrinter printer;
     SetUpPdf(printer, path);
@@ -499,7 +499,7 @@ class PrintTest : public QObject {
       for (int r = 1; r <= 120; ++r) test::SetCell(wb(), c, r, std::to_string(c * 1000 + r));
     }
     for (int r = 1; r <= 120; ++r) test::SetCell(wb(), 0, r, "R" + std::to_string(r));
-    back_->ShowView(kSheetView);
+    back_->ShowView(ViewMode::Sheet);
     const QString path = FreshPdf(QStringLiteral("sheet_large"));
     QPrinter printer;
     SetUpPdf(printer, path);

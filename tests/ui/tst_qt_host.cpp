@@ -7,6 +7,7 @@
 
 #include "ModalScript.h"
 #include "UiTestSupport.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "model/Workbook.h"
 #include "ui/BackWindow.h"
@@ -96,7 +97,7 @@ class QtHostTest : public QObject {
       control->setCurrentIndex(1);
       Press(d, "ok");
     });
-    QCOMPARE(RunAnalysis(135, wb, back.HostSeam()), Outcome::Reported);
+    QCOMPARE(RunAnalysis(cmd::Steel, wb, back.HostSeam()), Outcome::Reported);
     QCOMPARE(title, QStringLiteral("Steelの方法"));
     QCOMPARE(items, (QStringList{QStringLiteral("第1列"), QStringLiteral("第2列 処理"), QStringLiteral("第3列")}));
     QCOMPARE(wb.Options.SteelControl, 2);

@@ -20,6 +20,7 @@
 #include "io/FileCommands.h"
 #include "io/RecoveryStore.h"
 #include "io/SafeFile.h"
+#include "model/CommandTable.h"
 #include "model/Workbook.h"
 #include "ui/BackWindow.h"
 #include "ui/DalvoraApp.h"
@@ -207,7 +208,7 @@ class RecoveryTest : public QObject {
 
     const QString file = state_->path() + QStringLiteral("/mine.dlv");
     modal.Files = {file};
-    frame.Dispatch(24334);  // Save As
+    frame.Dispatch(cmd::SaveAs);
     QTRY_COMPARE(Copies(), QStringList());
     QVERIFY(QFile::exists(file));
 

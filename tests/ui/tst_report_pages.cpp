@@ -193,7 +193,7 @@ class ReportPagesTest : public QObject {
     back.show();
     QVERIFY(QTest::qWaitForWindowExposed(&back));
     back.Book().Results.SetText(Sj("要因\t\t偏差平方和\r\n全体変動\tS=14.258\t29\r\n"));
-    back.ShowView(kResultView);
+    back.ShowView(ViewMode::Result);
     const QImage image = back.Results()->viewport()->grab().toImage();
     const int line = QFontMetrics(MinchoFont(14)).lineSpacing();
     auto inkAt = [&](int row, int fromColumn, int toColumn) {

@@ -69,7 +69,7 @@ class ReproduceCommandTest : public QObject {
     QVERIFY(QApplication::clipboard()->text().isEmpty());
 
     QVERIFY(ClickMenuItem(*frame_, cmd::Descriptive));
-    QCOMPARE(wb().ViewMode, int(kResultView));
+    QCOMPARE(wb().View, ViewMode::Result);
     // The report made the workbook modified: a message, and nothing copied.
     modal_->Answers.assign(1, QMessageBox::Ok);
     QVERIFY(ClickMenuItem(*frame_, cmd::CopyReproduceCommand));

@@ -45,7 +45,7 @@ class ResultWindowTest : public QObject {
   void a_decimal_point_sits_on_the_digits_baseline() {
     wb().Results.Clear();
     wb().Results.Append("518\r\n5.18\r\n5,18\r\n0.05 12.5\r\n");
-    back_->ShowView(kResultView);
+    back_->ShowView(ViewMode::Result);
     const QImage image = Picture();
     const qreal dpr = image.devicePixelRatio();
     const int line = QFontMetrics(MinchoFont(14)).lineSpacing();
@@ -71,7 +71,7 @@ class ResultWindowTest : public QObject {
     wb().Columns[1].SetText(0, Sj("体重").c_str());
     for (int r = 1; r <= 5; ++r) wb().Columns[1].SetText(r, values[r - 1]);
     QVERIFY(back_->HandleCommand(cmd::Descriptive));
-    QCOMPARE(wb().ViewMode, int(kResultView));
+    QCOMPARE(wb().View, ViewMode::Result);
     QVERIFY(results()->isVisible());
     QCOMPARE(results()->geometry(), QRect(0, 18, 900, 600 - 18));
     QVERIFY(!back_->Sheet()->isVisible());
@@ -91,7 +91,7 @@ class ResultWindowTest : public QObject {
     std::string line;
     for (int i = 0; i < 40; ++i) line += "word ";
     wb().Results.Append(("A\tB\r\n" + line + "\r\n").c_str());
-    back_->ShowView(kResultView);
+    back_->ShowView(ViewMode::Result);
     const QImage image = Picture();
     QVERIFY(SavePicture(image, "result_wrap_and_tab.png"));
     const QFontMetrics metrics(MinchoFont(14));
@@ -107,7 +107,7 @@ class ResultWindowTest : public QObject {
   }
 
   void resizing_keeps_the_result_window_below_the_strip() {
-    back_->ShowView(kResultView);
+    back_->ShowView(ViewMode::Result);
     back_->resize(700, 500);
     QTRY_COMPARE(results()->geometry(), QRect(0, 18, 700, 482));
     QCOMPARE(back_->Sheet()->geometry(), QRect(0, 0, 0, 0));
@@ -116,7 +116,7 @@ class ResultWindowTest : public QObject {
   }
 
   void empty_buffer_shows_only_the_background() {
-    back_->ShowView(kResultView);
+    back_->ShowView(ViewMode::Result);
     const QImage image = Picture();
     QCOMPARE(CountDark(image, image.rect()), 0);
     QCOMPARE(results()->RangeY(), ResultWindow::kMinRangeY);
@@ -126,7 +126,7 @@ class ResultWindowTest : public QObject {
     std::string text;
     for (int i = 1; i <= 400; ++i) text += "line " + std::to_string(i) + "\r\n";
     wb().Results.Append(text.c_str());
-    back_->ShowView(kResultView);
+    back_->ShowView(ViewMode::Result);
     QVERIFY(results()->RangeY() > ResultWindow::kMinRangeY);
     QCOMPARE(results()->verticalScrollBar()->maximum(), results()->RangeY());
     QVERIFY(results()->RangeY() * ResultWindow::kUnitY + results()->viewport()->height() >=

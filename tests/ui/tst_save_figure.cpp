@@ -124,7 +124,7 @@ class SaveFigureTest : public QObject {
   void a_name_without_extension_takes_the_chosen_type() {
     QTemporaryDir dir;
     QVERIFY(back_->HandleCommand(cmd::Histogram));
-    QCOMPARE(back_->ViewMode(), int(kHistogramView));
+    QCOMPARE(back_->View(), ViewMode::Histogram);
     script_.Then([&](QDialog* d) { ChooseFile(d, dir.filePath(QStringLiteral("hist")), QStringLiteral("PDF (*.pdf)")); });
     script_.Then([&](QDialog* d) { Press(d, "ok"); });
     QVERIFY(back_->HandleCommand(cmd::SaveFigure));
@@ -219,7 +219,7 @@ class SaveFigureTest : public QObject {
       wb.GroupFlags[c] = 1;
     }
     QVERIFY(back_->HandleCommand(cmd::GroupGraphOneFactor));
-    QCOMPARE(back_->ViewMode(), int(kGroupGraphView));
+    QCOMPARE(back_->View(), ViewMode::GroupGraph);
     wb.GroupFlags[3] = 0;  // fewer groups since the graph was laid out
     QString text;
     script_.Then([&](QDialog* d) {

@@ -102,11 +102,11 @@ class SaveFirstQuestionTest : public QObject {
     if (reported) {
       QTRY_VERIFY(Results().startsWith(QStringLiteral("<<< 基本統計量 >>>")));
       QVERIFY(!Results().contains(QStringLiteral("前の結果")));
-      QCOMPARE(wb().ViewMode, int(kResultView));
+      QCOMPARE(wb().View, ViewMode::Result);
     } else {
       QTest::qWait(50);
       QCOMPARE(Results(), QString::fromUtf8(kOld));  // kept whole, nothing under it
-      QCOMPARE(wb().ViewMode, int(kSheetView));
+      QCOMPARE(wb().View, ViewMode::Sheet);
     }
     if (!path.isEmpty()) {
       QFile saved(path);

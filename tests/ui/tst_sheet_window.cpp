@@ -261,12 +261,12 @@ class SheetWindowTest : public QObject {
 
   void nothing_is_drawn_while_another_view_is_shown() {
     SetText(wb(), 1, 1, "5");
-    wb().ViewMode = kResultView;
+    wb().View = ViewMode::Result;
     QImage image(sheet()->size(), QImage::Format_RGB32);
     image.fill(Qt::red);
     sheet()->render(&image);
     QCOMPARE(Rgb(image, 120, 27), 0xFF0000u);
-    wb().ViewMode = kSheetView;
+    wb().View = ViewMode::Sheet;
   }
 };
 

@@ -6,6 +6,7 @@
 #include "graphs/layout/FigurePlan.h"
 #include "graphs/layout/GraphCommands.h"
 #include "graphs/layout/GroupGraphLayout.h"
+#include "model/CommandTable.h"
 #include "model/Workbook.h"
 
 namespace dalvora::batch {
@@ -13,21 +14,21 @@ namespace dalvora::batch {
 namespace {
 
 // The view each graph command shows when its checks pass.
-int ViewOf(int command) {
+ViewMode ViewOf(int command) {
   switch (command) {
-    case 103: return kScatterView;
-    case 127: return kHistogramView;
-    default: return kGroupGraphView;
+    case cmd::Scatter: return ViewMode::Scatter;
+    case cmd::Histogram: return ViewMode::Histogram;
+    default: return ViewMode::GroupGraph;
   }
 }
 
 void RunGraphCommand(int command, Workbook& wb, BatchHost& host) {
   switch (command) {
-    case 103: ScatterCommand(wb, host); break;
-    case 127: HistogramCommand(wb, host); break;
-    case 128: GroupGraphCommand(wb, host, kTwoGroups); break;
-    case 126: GroupGraphCommand(wb, host, kOneFactor); break;
-    case 129: GroupGraphCommand(wb, host, kTwoFactors); break;
+    case cmd::Scatter: ScatterCommand(wb, host); break;
+    case cmd::Histogram: HistogramCommand(wb, host); break;
+    case cmd::GroupGraphTwo: GroupGraphCommand(wb, host, GroupGraphKind::TwoGroups); break;
+    case cmd::GroupGraphOneFactor: GroupGraphCommand(wb, host, GroupGraphKind::OneFactor); break;
+    case cmd::GroupGraphTwoFactor: GroupGraphCommand(wb, host, GroupGraphKind::TwoFactors); break;
     default: break;
   }
 }
@@ -36,10 +37,10 @@ void RunGraphCommand(int command, Workbook& wb, BatchHost& host) {
 
 int RunFigure(const BatchOptions& o, Workbook& wb, BatchHost& host, std::ostream& err) {
   const int command = *o.Figure;
-  wb.ViewMode = kSheetView;
+  wb.View = ViewMode::Sheet;
   RunGraphCommand(command, wb, host);
-  if (wb.ViewMode != ViewOf(command)) return 1;  // the command said why
-  if (command == 103 && o.FigureCurve) wb.Graphs.SetCurveType(*o.FigureCurve);
+  if (wb.View != ViewOf(command)) return 1;  // the command said why
+  if (command == cmd::Scatter && o.FigureCurve) wb.Graphs.SetCurveType(*o.FigureCurve);
 
   FigureSettings settings;
   if (o.Size) {

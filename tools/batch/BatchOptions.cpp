@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 
 namespace dalvora::batch {
@@ -57,8 +58,6 @@ bool Millimetres(const std::string& text, std::pair<double, double>& out) {
   out = {v[0], v[1]};
   return true;
 }
-
-bool IsFigureCommand(int id) { return id == 103 || id == 126 || id == 127 || id == 128 || id == 129; }
 
 bool HasFigureExtension(const std::string& path) {
   if (path.size() < 4) return false;
@@ -296,13 +295,13 @@ bool ParseOptions(const std::vector<std::string>& args, BatchOptions& o, std::st
     if (*name && NamesAFolder(**name))
       return (error = std::string(option) + " needs a file name, not a folder: " + **name), false;
   if (o.Figure) {
-    if (!IsFigureCommand(*o.Figure)) return (error = "--figure takes 103, 127, 128, 126 or 129"), false;
+    if (!IsGraphCommand(*o.Figure)) return (error = "--figure takes 103, 127, 128, 126 or 129"), false;
     if (o.Command) return (error = "--figure and --command cannot be combined"), false;
     if (!o.Out) return (error = "--figure needs --out FILE.svg, FILE.pdf or FILE.png"), false;
   }
   if (o.Out && !o.Figure) return (error = "--out is for --figure"), false;
   if (o.Out && !HasFigureExtension(*o.Out)) return (error = "--out must end in .svg, .pdf or .png: " + *o.Out), false;
-  if (o.FigureCurve == 0 && o.Figure != 103) return (error = "--curve 0 (the regression line) is for --figure 103"), false;
+  if (o.FigureCurve == 0 && o.Figure != cmd::Scatter) return (error = "--curve 0 (the regression line) is for --figure 103"), false;
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "graphs/layout/AxisTicks.h"
 #include "graphs/layout/GroupGraphLayout.h"
 #include "graphs/layout/ScatterLayout.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "model/Numbers.h"
 #include "model/Workbook.h"
@@ -209,7 +210,7 @@ FigurePlan PlanHistogram(const Workbook& wb, const FigureSettings& s) {
   return p;
 }
 
-FigurePlan PlanGroups(const Workbook& wb, int kind, const FigureSettings& s) {
+FigurePlan PlanGroups(const Workbook& wb, GroupGraphKind kind, const FigureSettings& s) {
   FigurePlan p;
   p.Kind = FigureKind::Groups;
   const GroupGraphLayout g = ComputeGroupLayout(wb, kind, kGraphMaxWidth, kGraphMaxHeight);
@@ -217,7 +218,7 @@ FigurePlan PlanGroups(const Workbook& wb, int kind, const FigureSettings& s) {
     p.Message = "データ設定が正しくありません。";
     return p;
   }
-  if (kind == kOneFactor && g.Groups < 3) {
+  if (kind == GroupGraphKind::OneFactor && g.Groups < 3) {
     p.Message = kTooFewGroupsMessage;
     return p;
   }
@@ -228,7 +229,7 @@ FigurePlan PlanGroups(const Workbook& wb, int kind, const FigureSettings& s) {
     for (const GroupStat& st : series) columns.push_back(st.Column);
   for (const int col : columns) {
     const int n = col >= 1 && col <= Workbook::kLastCol ? wb.ColumnCount(col) : 0;
-    if (kind == kTwoGroups && n < 3) {
+    if (kind == GroupGraphKind::TwoGroups && n < 3) {
       p.Message = "データ数が少なすぎます。";
       return p;
     }
@@ -244,10 +245,10 @@ FigurePlan PlanGroups(const Workbook& wb, int kind, const FigureSettings& s) {
     }
   std::vector<std::string> names;
   switch (kind) {
-    case kTwoGroups:
+    case GroupGraphKind::TwoGroups:
       names = {LabelOr(wb, wb.XCol, "Ｘ"), LabelOr(wb, wb.YCol, "Ｙ")};
       break;
-    case kOneFactor:
+    case GroupGraphKind::OneFactor:
       for (const GroupStat& st : g.Series[0])
         names.push_back(LabelOr(wb, st.Column, Format("第%d列", st.Column).c_str()));
       break;
@@ -260,7 +261,7 @@ FigurePlan PlanGroups(const Workbook& wb, int kind, const FigureSettings& s) {
   double lo = 0.0, hi = 0.0;
   for (int j = 0; j < series; ++j) {
     FigureSeries out;
-    if (kind == kTwoFactors)
+    if (kind == GroupGraphKind::TwoFactors)
       out.Name = wb.FactorBName(j + 1)[0] ? Cp932ToUtf8(wb.FactorBName(j + 1)) : Format("B%d", j + 1);
     // The series of the two-factor graph stand a little apart, as in the view.
     const double shift = (j - (series - 1) / 2.0) * 0.05;
@@ -272,7 +273,7 @@ FigurePlan PlanGroups(const Workbook& wb, int kind, const FigureSettings& s) {
     }
     p.Series.push_back(out);
   }
-  p.Legend = kind == kTwoFactors;
+  p.Legend = kind == GroupGraphKind::TwoFactors;
   p.X.Lo = 0.5;
   p.X.Hi = names.size() + 0.5;
   for (size_t i = 0; i < names.size(); ++i) p.X.Ticks.push_back(static_cast<double>(i + 1));
@@ -285,11 +286,11 @@ FigurePlan PlanGroups(const Workbook& wb, int kind, const FigureSettings& s) {
 
 FigurePlan PlanKind(Workbook& wb, int command, const FigureSettings& settings) {
   switch (command) {
-    case 103: return PlanScatter(wb, settings);
-    case 127: return PlanHistogram(wb, settings);
-    case 128: return PlanGroups(wb, kTwoGroups, settings);
-    case 126: return PlanGroups(wb, kOneFactor, settings);
-    case 129: return PlanGroups(wb, kTwoFactors, settings);
+    case cmd::Scatter: return PlanScatter(wb, settings);
+    case cmd::Histogram: return PlanHistogram(wb, settings);
+    case cmd::GroupGraphTwo: return PlanGroups(wb, GroupGraphKind::TwoGroups, settings);
+    case cmd::GroupGraphOneFactor: return PlanGroups(wb, GroupGraphKind::OneFactor, settings);
+    case cmd::GroupGraphTwoFactor: return PlanGroups(wb, GroupGraphKind::TwoFactors, settings);
     default: return {};
   }
 }
@@ -369,11 +370,13 @@ FigurePlan PlanFigure(Workbook& wb, int command, const FigureSettings& settings)
 }
 
 int FigureCommandOfView(const Workbook& wb) {
-  switch (wb.ViewMode) {
-    case kScatterView: return 103;
-    case kHistogramView: return 127;
-    case kGroupGraphView:
-      return wb.Graphs.GroupGraphKind == kTwoGroups ? 128 : wb.Graphs.GroupGraphKind == kOneFactor ? 126 : 129;
+  switch (wb.View) {
+    case ViewMode::Scatter: return cmd::Scatter;
+    case ViewMode::Histogram: return cmd::Histogram;
+    case ViewMode::GroupGraph:
+      return wb.Graphs.GroupKind == GroupGraphKind::TwoGroups   ? cmd::GroupGraphTwo
+             : wb.Graphs.GroupKind == GroupGraphKind::OneFactor ? cmd::GroupGraphOneFactor
+                                                      : cmd::GroupGraphTwoFactor;
     default: return 0;
   }
 }

@@ -58,8 +58,8 @@ struct FigurePlan {
   bool Legend = false;                           // the two-factor graph names its series
 };
 
-// The figure of a graph command: 103 scatter plot (with the view's curve),
-// 127 histogram (of the last count), 128, 126 and 129 group means. A curve
+// The figure of a graph command: cmd::Scatter (with the view's curve),
+// cmd::Histogram (of the last count), the three group graphs' means. A curve
 // whose check fails gets its message and, as in the view, is not drawn again.
 FigurePlan PlanFigure(Workbook& wb, int command, const FigureSettings& settings);
 

@@ -10,7 +10,7 @@ namespace dalvora {
 void ScatterCommand(Workbook& wb, Host& host) {
   wb.Graphs.SetCurveType(GraphState::kNoCurve);
   wb.Modified = true;
-  wb.ShowView(host, kScatterView);
+  wb.ShowView(host, ViewMode::Scatter);
 }
 
 void HistogramCommand(Workbook& wb, Host& host) {
@@ -25,25 +25,25 @@ void HistogramCommand(Workbook& wb, Host& host) {
   }
   wb.Graphs.Histogram = CountHistogram(wb, c);
   wb.Modified = true;
-  wb.ShowView(host, kHistogramView);
+  wb.ShowView(host, ViewMode::Histogram);
   host.Repaint(Pane::Graphs);
 }
 
-void GroupGraphCommand(Workbook& wb, Host& host, int kind) {
+void GroupGraphCommand(Workbook& wb, Host& host, GroupGraphKind kind) {
   switch (kind) {
-    case kTwoGroups:
+    case GroupGraphKind::TwoGroups:
       if (wb.ColumnCount(wb.XCol) < 3 || wb.ColumnCount(wb.YCol) < 3) {
         host.Tell("データ数が少なすぎます。");
         return;
       }
       break;
-    case kOneFactor:
+    case GroupGraphKind::OneFactor:
       if (wb.GroupCount() <= 2) {
         host.Tell("データ設定が正しくありません。");
         return;
       }
       break;
-    case kTwoFactors:
+    case GroupGraphKind::TwoFactors:
       if (!TwoFactorDesignValid(wb)) {
         host.Tell("データ設定が正しくありません。");
         return;
@@ -51,9 +51,9 @@ void GroupGraphCommand(Workbook& wb, Host& host, int kind) {
       break;
     default: return;
   }
-  wb.Graphs.GroupGraphKind = kind;
+  wb.Graphs.GroupKind = kind;
   ++wb.Graphs.GroupGraphSerial;
-  wb.ShowView(host, kGroupGraphView);
+  wb.ShowView(host, ViewMode::GroupGraph);
   host.Repaint(Pane::Graphs);
 }
 

@@ -5,10 +5,12 @@ namespace dalvora {
 
 class Host;
 class Workbook;
+enum class GroupGraphKind;
 
-void ScatterCommand(Workbook& wb, Host& host);        // 103
-void HistogramCommand(Workbook& wb, Host& host);      // 127
-// 128 (kind 0, X and Y), 126 (kind 1, one factor), 129 (kind 2, two factors).
-void GroupGraphCommand(Workbook& wb, Host& host, int kind);
+void ScatterCommand(Workbook& wb, Host& host);        // cmd::Scatter
+void HistogramCommand(Workbook& wb, Host& host);      // cmd::Histogram
+// cmd::GroupGraphTwo (TwoGroups: X and Y), cmd::GroupGraphOneFactor (OneFactor),
+// cmd::GroupGraphTwoFactor (TwoFactors).
+void GroupGraphCommand(Workbook& wb, Host& host, GroupGraphKind kind);
 
 }  // namespace dalvora

@@ -12,7 +12,7 @@ struct GraphWords {
   std::string Description;  // UTF-8: columns, counts, fit or group means
 };
 
-// The words for graph command 103, 127, 128, 126 or 129, from the same plan
+// The words for a graph command (IsGraphCommand), from the same plan
 // the figure is drawn from. The workbook is left as it was: a curve whose
 // check fails is described by its message, and the view still tells it.
 GraphWords DescribeGraph(Workbook& wb, int command);

@@ -55,7 +55,7 @@ int GroupGraphLayout::ValueToY(double y) const {
   return TruncPixel((Top - y) * Height / (Top - Bottom));
 }
 
-GroupGraphLayout ComputeGroupLayout(const Workbook& wb, int kind, int clientWidth, int clientHeight) {
+GroupGraphLayout ComputeGroupLayout(const Workbook& wb, GroupGraphKind kind, int clientWidth, int clientHeight) {
   GroupGraphLayout g;
   g.Kind = kind;
   g.Width = std::min(clientWidth, kGraphMaxWidth);
@@ -64,11 +64,11 @@ GroupGraphLayout ComputeGroupLayout(const Workbook& wb, int kind, int clientWidt
   g.Right = g.Width;
   const double w = g.Width;
   switch (kind) {
-    case kTwoGroups:
+    case GroupGraphKind::TwoGroups:
       g.Series.push_back({StatOf(wb, wb.XCol, (2 * g.Left + g.Right) / 3),
                           StatOf(wb, wb.YCol, (g.Left + 2 * g.Right) / 3)});
       break;
-    case kOneFactor: {
+    case GroupGraphKind::OneFactor: {
       std::vector<int> cols;
       for (int c = 1; c <= Workbook::kLastCol; ++c)
         if (wb.GroupFlags[c]) cols.push_back(c);
@@ -79,7 +79,7 @@ GroupGraphLayout ComputeGroupLayout(const Workbook& wb, int kind, int clientWidt
       g.Series.push_back(series);
       break;
     }
-    case kTwoFactors:
+    case GroupGraphKind::TwoFactors:
       // The design may have changed since the command checked it; a grid
       // that no longer fits is not read at all.
       if (!TwoFactorDesignValid(wb, &g.A, &g.B)) return g;
@@ -140,9 +140,9 @@ GroupGraphPicture DrawGroupGraph(const GroupGraphLayout& g, const Workbook& wb, 
     line(s.X - 5, s.Mean - s.Sd, s.X + 5, s.Mean - s.Sd);
   };
 
-  pic.TooFewGroups = g.Laid && g.Kind == kOneFactor && g.Groups < 3;
+  pic.TooFewGroups = g.Laid && g.Kind == GroupGraphKind::OneFactor && g.Groups < 3;
   if (g.Laid && !pic.TooFewGroups) {
-    if (g.Kind == kTwoGroups) {
+    if (g.Kind == GroupGraphKind::TwoGroups) {
       const GroupStat& x = g.Series[0][0];
       const GroupStat& y = g.Series[0][1];
       mark(0, x);
@@ -163,7 +163,7 @@ GroupGraphPicture DrawGroupGraph(const GroupGraphLayout& g, const Workbook& wb, 
   }
 
   switch (g.Kind) {
-    case kTwoGroups:
+    case GroupGraphKind::TwoGroups:
       pic.Labels.push_back({LabelBox(tw / 3, th),
                             Format("Ｘ：第%d列（ラベル：%s）", wb.XCol,
                                    Utf8(wb.Columns[wb.XCol].CellText(0)).c_str())});
@@ -171,13 +171,13 @@ GroupGraphPicture DrawGroupGraph(const GroupGraphLayout& g, const Workbook& wb, 
                             Format("Ｙ：第%d列（ラベル：%s）", wb.YCol,
                                    Utf8(wb.Columns[wb.YCol].CellText(0)).c_str())});
       break;
-    case kOneFactor:
+    case GroupGraphKind::OneFactor:
       if (!g.Series.empty())
         for (int m = 1; m <= g.Groups; ++m)
           pic.Labels.push_back({LabelBox(m * tw / (g.Groups + 1), th),
                                 Utf8(wb.Columns[g.Series[0][m - 1].Column].CellText(0))});
       break;
-    case kTwoFactors:
+    case GroupGraphKind::TwoFactors:
       for (int i = 1; i <= g.A; ++i)
         pic.Labels.push_back({LabelBox(i * tw / (g.A + 1), th), Utf8(wb.FactorAName(i))});
       for (int j = 1; j <= g.B; ++j) {

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "graphs/layout/Pixels.h"
+#include "model/GraphState.h"
 
 namespace dalvora {
 
 class Workbook;
-
-enum GroupGraphKind { kTwoGroups = 0, kOneFactor = 1, kTwoFactors = 2 };
 
 // The two-factor design is usable for the graph: cell (1, 1) set, the set
 // cells filling exactly the levels 1..A by 1..B with A, B >= 2, and every
@@ -26,13 +25,13 @@ struct GroupStat {
 
 struct GroupGraphLayout {
   bool Laid = false;  // false: nothing to draw (the design no longer fits)
-  int Kind = kTwoGroups;
+  GroupGraphKind Kind = GroupGraphKind::TwoGroups;
   int Width = 0, Height = 0;  // the client size, at most 640 x 480
   double Left = 0.0, Right = 0.0, Top = 0.0, Bottom = 0.0;
-  // Kind 0 and 1: one series; kind 2: one series per level of factor B.
+  // TwoGroups and OneFactor: one series; TwoFactors: one series per level of factor B.
   std::vector<std::vector<GroupStat>> Series;
-  int Groups = 0;  // kind 1: the flagged columns counted
-  int A = 0, B = 0;  // kind 2: the levels in use
+  int Groups = 0;  // OneFactor: the flagged columns counted
+  int A = 0, B = 0;  // TwoFactors: the levels in use
 
   int ValueToX(double x) const;
   int ValueToY(double y) const;
@@ -40,7 +39,7 @@ struct GroupGraphLayout {
 
 // The layout for a client area; hi = lo (equal means, no spread) puts every
 // mark on the middle row instead of dividing by a zero range.
-GroupGraphLayout ComputeGroupLayout(const Workbook& wb, int kind, int clientWidth, int clientHeight);
+GroupGraphLayout ComputeGroupLayout(const Workbook& wb, GroupGraphKind kind, int clientWidth, int clientHeight);
 
 enum class MarkFill { Black, Grey, White };
 
@@ -62,7 +61,7 @@ struct GroupGraphPicture {
   std::vector<GroupText> Legend;     // label font, top-left aligned
   std::vector<GroupStroke> LegendMarks;
   GroupText Title;                   // title font, centred at the top
-  bool TooFewGroups = false;         // kind 1 with fewer than 3 groups: no shapes
+  bool TooFewGroups = false;         // OneFactor with fewer than 3 groups: no shapes
 };
 
 // The mark of series j (0-based): filled circle, filled square, grey circle,

@@ -251,7 +251,7 @@ std::string CorrelationTestText(double p) {
 
 ScatterPicture PlanScatter(Workbook& wb, int clientWidth, int clientHeight) {
   ScatterPicture pic;
-  if (wb.ViewMode != kScatterView) return pic;
+  if (wb.View != ViewMode::Scatter) return pic;
   if (!wb.XYPaired()) {
     pic.Message = "Ｘ、Ｙが対応するデータになっていません。";
     pic.BackToSheet = true;
@@ -288,7 +288,7 @@ ScatterPicture PlanScatter(Workbook& wb, int clientWidth, int clientHeight) {
 
 void TellScatterProblems(Workbook& wb, Host& host, const ScatterPicture& picture) {
   if (!picture.Message.empty()) host.Tell(picture.Message);
-  if (picture.BackToSheet) wb.ShowView(host, kSheetView);
+  if (picture.BackToSheet) wb.ShowView(host, ViewMode::Sheet);
 }
 
 }  // namespace dalvora

@@ -36,7 +36,7 @@ AverageWindow::~AverageWindow() = default;
 void AverageWindow::Relayout(const QSize& size) {
   const bool changed = size != laidSize_ || wb_.Graphs.GroupGraphSerial != laidSerial_;
   if (!changed || std::min(size.width(), kGraphMaxWidth) < 10) return;
-  *layout_ = ComputeGroupLayout(wb_, wb_.Graphs.GroupGraphKind, size.width(), size.height());
+  *layout_ = ComputeGroupLayout(wb_, wb_.Graphs.GroupKind, size.width(), size.height());
   laidSize_ = size;
   laidSerial_ = wb_.Graphs.GroupGraphSerial;
   toldTooFew_ = false;
