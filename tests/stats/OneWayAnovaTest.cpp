@@ -81,7 +81,7 @@ TEST(OneWayAnova, FactorialWithUnequalSizesAndAllComparisons) {
   EXPECT_EQ(wb->Options.OneWay.Compare.Scheffe, 1u);  // the choice stays for the run
 
   // The same numbers by the deviation form.
-  const OneWayResult r = ComputeOneWay(*wb, wb->Options.OneWay);
+  const OneWayResult r = ComputeOneWay(GatherGroups(*wb), wb->Options.OneWay);
   const std::vector<std::vector<double>> groups = {{1, 2, 3, 2}, {5, 6, 7, 6, 6}, {3, 4, 5, 5, 4, 6}};
   double grand = 0, within = 0, between = 0;
   for (const auto& g : groups)
@@ -149,7 +149,7 @@ TEST(OneWayAnova, RepeatedMeasuresSkipsEmptyRowsAndCompares) {
                     "第1列 v.s. 第2列:-\r\n第1列 v.s. 第3列:**\r\n第2列 v.s. 第3列:-\r\n\r\n"
                     "[Bonferroniの方法]\r\n" + kLegend +
                     "第1列 v.s. 第2列:-\r\n第1列 v.s. 第3列:**\r\n第2列 v.s. 第3列:*\r\n\r\n");
-  const OneWayResult r = ComputeOneWay(*wb, wb->Options.OneWay);
+  const OneWayResult r = ComputeOneWay(GatherGroups(*wb), wb->Options.OneWay);
   const double x[4][3] = {{1, 2, 4}, {2, 4, 4}, {3, 3, 6}, {2, 4, 5}};
   double grand = 0, level[3] = {}, subject[4] = {};
   for (int i = 0; i < 4; ++i)
@@ -196,7 +196,7 @@ TEST(OneWayAnova, TukeyBeyondTenGroupsUsesTheRangeDistribution) {
   for (int c = 1; c <= 11; ++c) wb->GroupFlags[c] = 1;
   ScriptedHost host;
   ASSERT_EQ(Run109(*wb, host, [](OneWaySettings& s) { Ticks(s, 1, 0, 0); }), Outcome::Reported);
-  const OneWayResult r = ComputeOneWay(*wb, wb->Options.OneWay);
+  const OneWayResult r = ComputeOneWay(GatherGroups(*wb), wb->Options.OneWay);
   ASSERT_EQ(r.Comparisons.size(), 1u);
   const PairVerdict& first = r.Comparisons[0].Pairs[0];
   EXPECT_NEAR(first.Critical5, StudentizedRangeUpperPoint(0.05, 11, 22), 1e-12);
@@ -291,7 +291,8 @@ TEST(OneWayAnova, WellConditionedDataKeepTheOnePassSumsAtAnExactTie) {
                    {"c3", "2.1", "1.4", "1.8", "2.4"},
                    {"c4", "0.9", "2.8", "-1.4", "0.6"}});
   for (int c = 1; c <= 5; ++c) wb->GroupFlags[c] = 1;
-  EXPECT_NE(ComputeOneWay(*wb, OneWaySettings{}).ST, ComputeOneWay(*wb, OneWaySettings{}, SumsForm::Centred).ST);
+  EXPECT_NE(ComputeOneWay(GatherGroups(*wb), OneWaySettings{}).ST,
+            ComputeOneWay(GatherGroups(*wb), OneWaySettings{}, SumsForm::Centred).ST);
   ScriptedHost host;
   ASSERT_EQ(Run109(*wb, host, [](OneWaySettings&) {}), Outcome::Reported);
   EXPECT_REPORT(wb->Results.View(),

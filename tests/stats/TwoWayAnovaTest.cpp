@@ -63,7 +63,7 @@ TEST(TwoWayAnovaNoRep, RowComparisonsThenTheColumnNoComparisonLine) {
                     "[Scheffeの方法：行方向の因子]\r\n" + kLegend + rows +
                     "[Bonferroniの方法：行方向の因子]\r\n" + kLegend + rows +
                     "列方向の因子間に有意水準５％で有意差がないため、多重比較はおこないません。\r\n\r\n");
-  const NoRepResult r = ComputeNoRep(*wb, wb->Options.TwoWayNoRep);
+  const NoRepResult r = ComputeNoRep(GatherSelection(*wb), wb->Options.TwoWayNoRep);
   const double x[4][3] = {{1, 2, 2}, {3, 3, 5}, {5, 6, 6}, {2, 3, 2}};
   double grand = 0, row[4] = {}, col[3] = {};
   for (int i = 0; i < 4; ++i)
@@ -187,7 +187,7 @@ TEST(TwoWayAnovaRep, InteractionPooledAndLevelsCompared) {
                     "[Bonferroniの方法]\r\n" + kLegend +
                     "A1 v.s. A2:**\r\nB1 v.s. B2:-\r\nB1 v.s. B3:**\r\nB2 v.s. B3:*\r\n\r\n");
 
-  const RepResult r = ComputeRep(*wb, wb->Options.TwoWayRep);
+  const RepResult r = ComputeRep(GatherGrid(*wb), wb->Options.TwoWayRep);
   const double m[2][3] = {{4, 5.25, 6}, {6.25, 19.0 / 3, 7.8}};
   const double nh = 6 / (1.0 / 3 + 0.25 + 1.0 / 3 + 0.25 + 1.0 / 3 + 0.2);
   double grand = 0, a[2] = {}, b[3] = {};
@@ -243,7 +243,7 @@ TEST(TwoWayAnovaRep, InteractionComparesAllCellsInGridOrder) {
                     "第6列 v.s. 第1列:-\r\n第5列 v.s. 第4列:*\r\n第5列 v.s. 第3列:*\r\n第5列 v.s. 第2列:-\r\n"
                     "第5列 v.s. 第1列:**\r\n第4列 v.s. 第3列:-\r\n第4列 v.s. 第2列:-\r\n第4列 v.s. 第1列:-\r\n"
                     "第3列 v.s. 第2列:-\r\n第3列 v.s. 第1列:-\r\n第2列 v.s. 第1列:**\r\n\r\n");
-  const RepResult r = ComputeRep(*wb, wb->Options.TwoWayRep);
+  const RepResult r = ComputeRep(GatherGrid(*wb), wb->Options.TwoWayRep);
   ASSERT_EQ(r.Comparisons.size(), 2u);
   EXPECT_EQ(r.Comparisons[0].Pairs.size(), 15u);
   EXPECT_NEAR(r.Comparisons[0].Pairs[0].Critical5, 4.6897, 5e-5);  // Q(6, 13): df 13 is no table row
