@@ -304,6 +304,40 @@ TEST(OneWayAnova, WellConditionedDataKeepTheOnePassSumsAtAnExactTie) {
                     "有意水準5%有意差あり 1%有意差なし\r\n\r\n");
 }
 
+TEST(OneWayAnova, ComputedFromValuesWithoutASheet) {
+  // The repeated design's subjects in rows 1, 2, 4, 5, as a caller without a
+  // sheet hands them over; the numbers are the report's above.
+  auto group = [](int col, std::vector<double> values, std::vector<int> rows) {
+    return ColumnValues{col, "g", std::move(values), std::move(rows)};
+  };
+  const std::vector<int> rows = {1, 2, 4, 5};
+  std::vector<ColumnValues> groups = {group(1, {1, 2, 3, 2}, rows), group(2, {2, 4, 3, 4}, rows),
+                                      group(3, {4, 4, 6, 5}, rows)};
+  OneWaySettings repeated;
+  repeated.Factorial = 0;
+  repeated.Repeated = 1;
+  const OneWayResult r = ComputeOneWay(groups, repeated);
+  ASSERT_EQ(r.Refusal, "");
+  EXPECT_NEAR(r.SA, 15.1667, 1e-4);
+  EXPECT_NEAR(r.SE, 2.8333, 1e-4);
+  EXPECT_EQ(r.DfE, 6);
+  for (const SumsForm form : {SumsForm::Chosen, SumsForm::Centred}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    auto wb = Sheet({{"g", "1", "2", "", "3", "2"}, {"g", "2", "4", "", "3", "4"}, {"g", "4", "4", "", "6", "5"}});
+    for (int c : {1, 2, 3}) wb->GroupFlags[c] = 1;
+    const OneWayResult sheet = ComputeOneWay(GatherGroups(*wb), repeated, form);
+    const OneWayResult values = ComputeOneWay(groups, repeated, form);
+    EXPECT_EQ(values.SA, sheet.SA);
+    EXPECT_EQ(values.SE, sheet.SE);
+    EXPECT_EQ(values.P, sheet.P);
+  }
+  // The same count of values at other rows is no longer the same subjects.
+  groups[2].Rows = {1, 2, 3, 5};
+  EXPECT_EQ(ComputeOneWay(groups, repeated).Refusal, "データが対応していません。");
+  OneWaySettings factorial;
+  EXPECT_EQ(ComputeOneWay(groups, factorial).Refusal, "");
+}
+
 TEST(OneWayAnova, CancelledDialogDoesNothing) {
   auto wb = UnequalGroups();
   ScriptedHost host;  // no dialog script: the dialog is cancelled

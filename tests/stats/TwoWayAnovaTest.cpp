@@ -283,6 +283,49 @@ TEST(TwoWayAnovaRep, GridCheckedAfterTheDialog) {
   EXPECT_TRUE(host.Messages.empty());
 }
 
+TEST(TwoWayAnova, ComputedFromValuesWithoutASheet) {
+  // A table and a grid handed over as values give what the sheet gives.
+  const CellTable table{2, 2, 4, 5, {{1, 3, 5, 2}, {2, 3, 6, 3}, {2, 5, 6, 2}}};
+  const NoRepResult noRep = ComputeNoRep(table, CompareSettings{});
+  ASSERT_EQ(noRep.Refusal, "");
+  EXPECT_NEAR(noRep.SR, 28.0, 1e-9);
+  EXPECT_NEAR(noRep.SC, 2.1667, 1e-4);
+  EXPECT_NEAR(noRep.SE, 2.5, 1e-9);
+  EXPECT_EQ(noRep.C1, 2);
+  EXPECT_EQ(noRep.R2, 5);
+  CellTable huge = table;
+  huge.Columns[1][2] = 1e101;
+  EXPECT_EQ(ComputeNoRep(huge, CompareSettings{}).Refusal, "値が大きすぎるデータがあります。計算できません。");
+
+  FactorGrid grid;
+  grid.Levels.assign(Workbook::kLevels, std::vector<ColumnValues>(Workbook::kLevels));
+  const double cells[2][2][3] = {{{1, 2, 3}, {4, 5, 7}}, {{2, 2, 5}, {8, 9, 9}}};
+  auto wb = Sheet({});
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      const int col = 1 + i + 2 * j;
+      grid.Levels[i][j] = {col, "", {cells[i][j][0], cells[i][j][1], cells[i][j][2]}, {1, 2, 3}};
+      wb->TwoFactorGrid[i][j] = col;
+      for (int r = 0; r < 3; ++r) wb->Columns[col].SetText(r + 1, std::to_string(int(cells[i][j][r])).c_str());
+    }
+  for (const SumsForm form : {SumsForm::Chosen, SumsForm::Centred}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    const RepResult values = ComputeRep(grid, CompareSettings{}, form), sheet = ComputeRep(GatherGrid(*wb), CompareSettings{}, form);
+    ASSERT_EQ(values.Refusal, "");
+    EXPECT_EQ(values.SA, sheet.SA);
+    EXPECT_EQ(values.SB, sheet.SB);
+    EXPECT_EQ(values.SAB, sheet.SAB);
+    EXPECT_EQ(values.SE, sheet.SE);
+  }
+  // A cell of two values, or a level the grid names outside the table, is a wrong grid.
+  FactorGrid few = grid;
+  few.Levels[1][1].Values.pop_back();
+  EXPECT_EQ(ComputeRep(few, CompareSettings{}).Refusal, "データ設定が正しくありません。");
+  FactorGrid outside = grid;
+  outside.Levels[3][0] = grid.Levels[0][0];
+  EXPECT_EQ(ComputeRep(outside, CompareSettings{}).Refusal, "データ設定が正しくありません。");
+}
+
 TEST(TwoWayAnovaRep, ConstantCellsHaveNoErrorVariation) {
   auto wb = Sheet({{"", "1", "1", "1"}, {"", "2", "2", "2"}, {"", "0.3", "0.3", "0.3"}, {"", "5", "5", "5", "5"}});
   wb->TwoFactorGrid[0][0] = 1;
