@@ -310,7 +310,8 @@ TEST(TwoWayAnova, ComputedFromValuesWithoutASheet) {
     }
   for (const SumsForm form : {SumsForm::Chosen, SumsForm::Centred}) {
     SCOPED_TRACE(static_cast<int>(form));
-    const RepResult values = ComputeRep(grid, CompareSettings{}, form), sheet = ComputeRep(GatherGrid(*wb), CompareSettings{}, form);
+    const RepResult values = ComputeRep(grid, CompareSettings{}, form);
+    const RepResult sheet = ComputeRep(GatherGrid(*wb), CompareSettings{}, form);
     ASSERT_EQ(values.Refusal, "");
     EXPECT_EQ(values.SA, sheet.SA);
     EXPECT_EQ(values.SB, sheet.SB);
