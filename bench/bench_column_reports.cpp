@@ -2,10 +2,9 @@
 // cost on a full sheet: descriptive statistics (its median by the sheet's
 // ranks), the two outlier tests, the regression line and curves and the
 // chi-square test of a 10 x 30 table, each from the command to the finished
-// report. The
-// argument picks the data: 0 300 values with many ties (r % 17), 1 300
-// distinct values, 2 300 equal values (the median's longest search for a
-// rank that some value has).
+// report. The argument picks the data: 0 300 values with many ties
+// (r % 17), 1 300 distinct values, 2 300 equal values (the median's longest
+// search for a rank that some value has).
 #include <benchmark/benchmark.h>
 
 #include <string>
