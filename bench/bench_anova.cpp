@@ -69,7 +69,7 @@ void OneWayThirtyGroupsAllMethods(benchmark::State& state) {
   const Workbook wb = GroupsOf(30, 10);
   OneWaySettings settings;
   settings.Compare = {1, 1, 1};
-  for (auto _ : state) benchmark::DoNotOptimize(ComputeOneWay(wb, settings));
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeOneWay(GatherGroups(wb), settings));
 }
 BENCHMARK(OneWayThirtyGroupsAllMethods)->Unit(benchmark::kMillisecond);
 
@@ -79,7 +79,7 @@ void OneWayOffTheTablesAllMethods(benchmark::State& state) {
   const Workbook wb = GroupsOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   OneWaySettings settings;
   settings.Compare = {1, 1, 1};
-  for (auto _ : state) benchmark::DoNotOptimize(ComputeOneWay(wb, settings));
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeOneWay(GatherGroups(wb), settings));
 }
 BENCHMARK(OneWayOffTheTablesAllMethods)
     ->Args({7, 3})

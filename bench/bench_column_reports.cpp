@@ -1,10 +1,10 @@
 // What the whole reports of one column, one pair of columns and one table
 // cost on a full sheet: descriptive statistics (its median by the sheet's
-// ranks), the two outlier tests, the regression line and the chi-square test
-// of a 10 x 30 table, each from the command to the finished report. The
-// argument picks the data: 0 300 values with many ties (r % 17), 1 300
-// distinct values, 2 300 equal values (the median's longest search for a
-// rank that some value has).
+// ranks), the two outlier tests, the regression line and curves and the
+// chi-square test of a 10 x 30 table, each from the command to the finished
+// report. The argument picks the data: 0 300 values with many ties
+// (r % 17), 1 300 distinct values, 2 300 equal values (the median's longest
+// search for a rank that some value has).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -61,10 +61,34 @@ void Thompson(benchmark::State& state) { RunOn(state, cmd::Thompson, 4, 1, 4, 1)
 void RegressionLine(benchmark::State& state) { RunOn(state, cmd::RegressionLine, 1, 1, 1, 1); }
 void ChiSquare(benchmark::State& state) { RunOn(state, cmd::ChiSquare, 2, 1, 11, 30); }
 
+// A regression curve the dialog chooses, from the command to the report:
+// the data (0 or 1) and the curve (1 to 6); the values are positive, so
+// every transform applies.
+void RegressionCurve(benchmark::State& state) {
+  struct CurveHost : SilentHost {
+    int Kind = 0;
+    bool EditCurve(CurveSettings& s) override {
+      s.Choose(Kind);
+      return true;
+    }
+  } host;
+  host.Kind = static_cast<int>(state.range(1));
+  Workbook& wb = SheetOf(static_cast<int>(state.range(0)));
+  wb.SetCurrentCell(1, 1);
+  for (auto _ : state) {
+    if (RunAnalysis(cmd::RegressionCurve, wb, host) != Outcome::Reported) {
+      state.SkipWithError("no report");
+      break;
+    }
+    wb.Results.Clear();
+  }
+}
+
 BENCHMARK(Descriptive)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GrubbsSmirnov)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Thompson)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RegressionLine)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ChiSquare)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RegressionCurve)->ArgsProduct({{0, 1}, {1, 3, 5, 6}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -44,7 +44,7 @@ void OneWayFullSheetAllComparisons(benchmark::State& state) {
   settings.Factorial = state.range(0) == 0 ? 1 : 0;
   settings.Repeated = state.range(0) == 0 ? 0 : 1;
   settings.Compare = {1, 1, 1};
-  for (auto _ : state) benchmark::DoNotOptimize(ComputeOneWay(wb, settings));
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeOneWay(GatherGroups(wb), settings));
 }
 BENCHMARK(OneWayFullSheetAllComparisons)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
@@ -54,7 +54,7 @@ void OneWayFullSheetTableOnly(benchmark::State& state) {
   settings.Factorial = state.range(0) == 0 ? 1 : 0;
   settings.Repeated = state.range(0) == 0 ? 0 : 1;
   const SumsForm form = state.range(2) == 0 ? SumsForm::Chosen : SumsForm::Centred;
-  for (auto _ : state) benchmark::DoNotOptimize(ComputeOneWay(wb, settings, form));
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeOneWay(GatherGroups(wb), settings, form));
 }
 BENCHMARK(OneWayFullSheetTableOnly)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
@@ -62,7 +62,7 @@ void TwoWayFullSheetWithoutRepetitionAllComparisons(benchmark::State& state) {
   Workbook wb = FullSheet(state.range(0));
   wb.SetCurrentCell(1, 1);
   wb.SetSelectionEnd(30, 300);
-  for (auto _ : state) benchmark::DoNotOptimize(ComputeNoRep(wb, CompareSettings{1, 1, 1}));
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeNoRep(GatherSelection(wb), CompareSettings{1, 1, 1}));
 }
 BENCHMARK(TwoWayFullSheetWithoutRepetitionAllComparisons)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

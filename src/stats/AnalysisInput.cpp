@@ -53,6 +53,22 @@ CellTable GatherTable(const Workbook& wb, int c1, int r1, int c2, int r2) {
   return t;
 }
 
+CellTable GatherSelection(const Workbook& wb) {
+  return GatherTable(wb, wb.CurrentCol, wb.CurrentRow, wb.SelEndCol, wb.SelEndRow);
+}
+
+FactorGrid GatherGrid(const Workbook& wb) {
+  FactorGrid g;
+  for (int i = 0; i < Workbook::kLevels; ++i) {
+    std::vector<ColumnValues>& levels = g.Levels.emplace_back(Workbook::kLevels);
+    for (int j = 0; j < Workbook::kLevels; ++j) {
+      const int entry = wb.TwoFactorGrid[i][j];
+      if (entry >= 1 && entry <= Workbook::kLastCol) levels[j] = GatherColumn(wb, entry);
+    }
+  }
+  return g;
+}
+
 std::vector<int> FlaggedColumns(const Workbook& wb) {
   std::vector<int> cols;
   for (int c = 1; c <= Workbook::kLastCol; ++c)

@@ -29,11 +29,21 @@ struct CellTable {
   std::vector<std::vector<double>> Columns;  // Columns[c - C1][r - R1]
 };
 
+// The two-factor grid with the values of the columns it names: Levels[i][j]
+// holds level i of factor A and level j of factor B, for every level the grid
+// has room for; Col is 0 where the grid names no sheet column.
+struct FactorGrid {
+  std::vector<std::vector<ColumnValues>> Levels;
+};
+
 ColumnValues GatherColumn(const Workbook& wb, int col);
 PairedColumns GatherPairs(const Workbook& wb);
 // The flagged group columns of the one-factor design, in column order.
 std::vector<ColumnValues> GatherGroups(const Workbook& wb);
 CellTable GatherTable(const Workbook& wb, int c1, int r1, int c2, int r2);
+// The selected range, from the current cell to the selection's end.
+CellTable GatherSelection(const Workbook& wb);
+FactorGrid GatherGrid(const Workbook& wb);
 
 // The flagged group columns, in column order.
 std::vector<int> FlaggedColumns(const Workbook& wb);

@@ -32,6 +32,12 @@ bool RangeValuesInRange(const Workbook& wb, int c1, int r1, int c2, int r2) {
   return true;
 }
 
+bool ValuesInRange(std::span<const double> values) {
+  for (double x : values)
+    if (!(std::fabs(x) <= 1e100)) return false;
+  return true;
+}
+
 bool ColumnValuesInRange(const Workbook& wb, int col) {
   return RangeValuesInRange(wb, col, 1, col, Workbook::kLastRow);
 }

@@ -1,5 +1,6 @@
 // Checks of the data that several analyses make before they compute.
 #pragma once
+#include <span>
 
 namespace dalvora {
 
@@ -21,6 +22,8 @@ inline constexpr const char* kValueTooLarge = "値が大きすぎるデータが
 // squares of a full column would overflow.
 bool ColumnValuesInRange(const Workbook& wb, int col);
 bool RangeValuesInRange(const Workbook& wb, int c1, int r1, int c2, int r2);
+// The same over values gathered from the sheet.
+bool ValuesInRange(std::span<const double> values);
 
 // True when every data cell of the column holds the same value (or none does).
 bool ColumnConstant(const Workbook& wb, int col);

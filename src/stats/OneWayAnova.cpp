@@ -6,6 +6,7 @@
 #include "model/Host.h"
 #include "model/Numbers.h"
 #include "model/Report.h"
+#include "model/ValueSums.h"
 #include "model/Workbook.h"
 #include "stats/AnalysisInput.h"
 #include "stats/Analyses.h"
@@ -19,9 +20,9 @@
 namespace dalvora {
 namespace {
 
-bool AllConstant(const Workbook& wb, const std::vector<AnovaGroup>& groups) {
-  for (const AnovaGroup& g : groups)
-    if (wb.ColumnMax(g.Col) != wb.ColumnMin(g.Col)) return false;
+bool AllConstant(const std::vector<ColumnValues>& groups) {
+  for (const ColumnValues& g : groups)
+    if (ValuesMax(g.Values) != ValuesMin(g.Values)) return false;
   return true;
 }
 
@@ -50,13 +51,12 @@ double WeightedSquares(const std::vector<AnovaGroup>& groups, const std::vector<
 // the whole analysis (the first value of the first group): a group's mean
 // enters as its offset from that shift. Returns whether SE is zero to the
 // precision the values carry.
-bool CentredTerms(const Workbook& wb, OneWayResult& r) {
+bool CentredTerms(const std::vector<ColumnValues>& groups, OneWayResult& r) {
   const int k = static_cast<int>(r.Groups.size());
   const double shift = r.Groups[0].Spread.Shift;
   const CentredSums all = CentreOf([&](auto&& f) {
-    for (const AnovaGroup& g : r.Groups)
-      for (int row = 1; row <= Workbook::kLastRow; ++row)
-        if (wb.Columns[g.Col].IsData(row)) f(wb.Columns[g.Col].Value(row));
+    for (const ColumnValues& g : groups)
+      for (double x : g.Values) f(x);
   });
   std::vector<double> offsets;
   double magnitude = 0;
@@ -73,14 +73,15 @@ bool CentredTerms(const Workbook& wb, OneWayResult& r) {
     for (const AnovaGroup& g : r.Groups) r.SE += g.Spread.Squares;
   } else {
     // What is left of each value once its level and its subject are taken
-    // out; the subjects' own sum of squares is not shown.
-    for (int row = 1; row <= Workbook::kLastRow; ++row) {
-      if (!wb.Columns[r.Groups[0].Col].IsData(row)) continue;
+    // out; the subjects' own sum of squares is not shown. The groups hold
+    // their values at the same rows, so the t-th values make a subject.
+    const size_t subjects = groups[0].Values.size();
+    for (size_t t = 0; t < subjects; ++t) {
       double subject = 0;
-      for (const AnovaGroup& g : r.Groups) subject += wb.Columns[g.Col].Value(row) - shift;
+      for (const ColumnValues& g : groups) subject += g.Values[t] - shift;
       subject /= k;
       for (int j = 0; j < k; ++j) {
-        const double e = (wb.Columns[r.Groups[j].Col].Value(row) - shift) - offsets[j] - subject + grand;
+        const double e = (groups[j].Values[t] - shift) - offsets[j] - subject + grand;
         r.SE += e * e;
       }
     }
@@ -91,35 +92,36 @@ bool CentredTerms(const Workbook& wb, OneWayResult& r) {
 // The same terms in the one-pass form the reports have always had, for
 // well-conditioned data: Σx² less the correction term (Σx)²/n, and the
 // like. Returns whether SE is lost in the rounding of Σx².
-bool OnePassTerms(const Workbook& wb, OneWayResult& r) {
+bool OnePassTerms(const std::vector<ColumnValues>& groups, OneWayResult& r) {
   const int k = static_cast<int>(r.Groups.size());
   double t = 0, sumSquares = 0;
-  for (AnovaGroup& g : r.Groups) {
-    g.Mean = wb.ColumnMean(g.Col);
-    t += wb.ColumnSum(g.Col);
-    sumSquares += wb.ColumnPowerSum(g.Col, 2);
+  for (int j = 0; j < k; ++j) {
+    r.Groups[j].Mean = ValuesMean(groups[j].Values);
+    t += ValuesSum(groups[j].Values);
+    sumSquares += ValuesPowerSum(groups[j].Values, 2);
   }
   const int n = r.Total;
   const double ct = t * t / n;
   r.ST = NonNegative(sumSquares - ct);
   if (!r.Repeated) {
     double between = 0;
-    for (const AnovaGroup& g : r.Groups) {
-      const double sum = wb.ColumnSum(g.Col);
-      between += sum * sum / g.Count;
+    for (int j = 0; j < k; ++j) {
+      const double sum = ValuesSum(groups[j].Values);
+      between += sum * sum / r.Groups[j].Count;
     }
     r.SA = NonNegative(between - ct);
     r.SE = r.ST - r.SA;
   } else {
     double between = 0, subjects = 0;
-    for (const AnovaGroup& g : r.Groups) {
-      const double sum = wb.ColumnSum(g.Col);
+    for (const ColumnValues& g : groups) {
+      const double sum = ValuesSum(g.Values);
       between += sum * sum;
     }
-    for (int row = 1; row <= Workbook::kLastRow; ++row) {
+    // Rows without values add nothing; the others are the subjects.
+    const size_t rows = groups[0].Values.size();
+    for (size_t row = 0; row < rows; ++row) {
       double rowSum = 0;
-      for (const AnovaGroup& g : r.Groups)
-        if (wb.Columns[g.Col].IsData(row)) rowSum += wb.Columns[g.Col].Value(row);
+      for (const ColumnValues& g : groups) rowSum += g.Values[row];
       subjects += rowSum * rowSum;
     }
     r.SA = NonNegative(between / r.GroupSize - ct);
@@ -129,30 +131,26 @@ bool OnePassTerms(const Workbook& wb, OneWayResult& r) {
   return AnovaErrorVanishes(r.SE, sumSquares);
 }
 
-// Rows hold values in all group columns or in none.
-bool Corresponding(const Workbook& wb, const std::vector<AnovaGroup>& groups) {
-  for (int r = 1; r <= Workbook::kLastRow; ++r) {
-    int filled = 0;
-    for (const AnovaGroup& g : groups)
-      if (wb.Columns[g.Col].IsData(r)) ++filled;
-    if (filled != 0 && filled != static_cast<int>(groups.size())) return false;
-  }
+// Rows hold values in all group columns or in none: every group holds its
+// values at the rows the first one does.
+bool Corresponding(const std::vector<ColumnValues>& groups) {
+  for (const ColumnValues& g : groups)
+    if (g.Rows != groups[0].Rows) return false;
   return true;
 }
 
 }  // namespace
 
-OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings, SumsForm form) {
+OneWayResult ComputeOneWay(const std::vector<ColumnValues>& groups, const OneWaySettings& settings, SumsForm form) {
   OneWayResult r;
   r.Repeated = settings.Factorial != 1 && settings.Repeated == 1;
-  for (int c = 1; c <= Workbook::kLastCol; ++c) {
-    if (!wb.GroupFlags[c]) continue;
+  for (const ColumnValues& column : groups) {
     AnovaGroup g;
-    g.Col = c;
-    g.Label = wb.Columns[c].CellText(0);
-    g.Spread = wb.ColumnCentred(c);
+    g.Col = column.Col;
+    g.Label = column.Label;
+    g.Spread = ValuesCentred(column.Values);
     g.Count = g.Spread.Count;
-    g.Mean = wb.ColumnMean(c);
+    g.Mean = ValuesMean(column.Values);
     r.Groups.push_back(g);
   }
   const int k = static_cast<int>(r.Groups.size());
@@ -160,7 +158,7 @@ OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings, S
     r.Refusal = "３群以上のデータ設定をおこなってください。";
     return r;
   }
-  if (r.Repeated && !Corresponding(wb, r.Groups)) {
+  if (r.Repeated && !Corresponding(groups)) {
     r.Refusal = "データが対応していません。";
     return r;
   }
@@ -169,8 +167,8 @@ OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings, S
       r.Refusal = Format("第%d列にデータがありません。", g.Col);
       return r;
     }
-  for (const AnovaGroup& g : r.Groups)
-    if (!ColumnValuesInRange(wb, g.Col)) {
+  for (const ColumnValues& g : groups)
+    if (!ValuesInRange(g.Values)) {
       r.Refusal = kValueTooLarge;
       return r;
     }
@@ -185,15 +183,15 @@ OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings, S
     r.GroupSize = n / k;
     r.DfE = (k - 1) * (r.GroupSize - 1);
   }
-  bool errorVanishes = CentredTerms(wb, r);
+  bool errorVanishes = CentredTerms(groups, r);
   PooledCondition condition;
   for (const AnovaGroup& g : r.Groups) condition.Add(g.Spread);
-  if (form == SumsForm::Chosen && condition.HoldsWith(r.SE)) errorVanishes = OnePassTerms(wb, r);
+  if (form == SumsForm::Chosen && condition.HoldsWith(r.SE)) errorVanishes = OnePassTerms(groups, r);
   if (r.DfE <= 0) {
     r.Refusal = "データが少なすぎます。";
     return r;
   }
-  if ((!r.Repeated && AllConstant(wb, r.Groups)) || errorVanishes) {
+  if ((!r.Repeated && AllConstant(groups)) || errorVanishes) {
     r.Refusal = kAnovaZeroError;
     return r;
   }
@@ -207,10 +205,7 @@ OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings, S
       r.GamesHowell = GamesHowellNotForRepeated();
     } else {
       std::vector<GroupSummary> summaries;
-      for (const AnovaGroup& g : r.Groups) {
-        const ColumnValues values = GatherColumn(wb, g.Col);
-        summaries.push_back(Summarize({g.Col, g.Label, values.Values}));
-      }
+      for (const ColumnValues& g : groups) summaries.push_back(Summarize({g.Col, g.Label, g.Values}));
       r.GamesHowell = CompareGamesHowell(summaries);
     }
   }
@@ -268,7 +263,7 @@ Outcome OneWayAnova(Workbook& wb, Host& host) {
   // Tukey's method beyond ten groups integrates the range distribution.
   return RunReport<OneWayResult>(wb, host,
                                  {.Options = [&] { return host.EditOneWay(wb.Options.OneWay); },
-                                  .Compute = [&] { return ComputeOneWay(wb, wb.Options.OneWay); },
+                                  .Compute = [&] { return ComputeOneWay(GatherGroups(wb), wb.Options.OneWay); },
                                   .Write = WriteOneWay,
                                   .Sections = {
                                       effects.Text,

@@ -9,11 +9,10 @@
 #include "model/ResultText.h"
 #include "model/Settings.h"
 #include "stats/AdjustedComparison.h"
+#include "stats/AnalysisInput.h"
 #include "stats/MultipleComparison.h"
 
 namespace dalvora {
-
-class Workbook;
 
 struct AnovaGroup {
   int Col = 0;
@@ -38,9 +37,11 @@ struct OneWayResult {
   std::optional<GamesHowellSection> GamesHowell;  // whenever ticked: Welch's test has its own rule
 };
 
-// Well-conditioned groups keep the one-pass sums the reports have always
-// had; `form` can insist on the sums about the means.
-OneWayResult ComputeOneWay(const Workbook& wb, const OneWaySettings& settings, SumsForm form = SumsForm::Chosen);
+// The groups as GatherGroups gathers them, in column order. Well-conditioned
+// groups keep the one-pass sums the reports have always had; `form` can
+// insist on the sums about the means.
+OneWayResult ComputeOneWay(const std::vector<ColumnValues>& groups, const OneWaySettings& settings,
+                           SumsForm form = SumsForm::Chosen);
 void WriteOneWay(ResultText& out, const OneWayResult& r);
 
 }  // namespace dalvora

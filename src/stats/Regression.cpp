@@ -1,8 +1,8 @@
 #include "stats/Regression.h"
 
 #include <cmath>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "model/CentredSums.h"
 #include "model/Cp932.h"
@@ -178,47 +178,69 @@ constexpr CurveFormats kCurveFormats[] = {
 };
 #undef DALVORA_CURVE_HEAD
 
+// Maps every value once all of them pass the check, as the sheet's column
+// transforms do; false, with nothing mapped, when one does not.
+template <typename Check, typename Map>
+bool TransformValues(std::vector<double>& values, Check ok, Map map) {
+  for (double v : values)
+    if (!ok(v)) return false;
+  for (double& v : values) v = map(v);
+  return true;
+}
+
+bool ToLog10(std::vector<double>& v) {
+  return TransformValues(v, [](double x) { return x > 0.0; }, [](double x) { return std::log10(x); });
+}
+
+bool ToLn(std::vector<double>& v) {
+  return TransformValues(v, [](double x) { return x > 0.0; }, [](double x) { return std::log(x); });
+}
+
+bool ToReciprocal(std::vector<double>& v) {
+  return TransformValues(v, [](double x) { return x != 0.0; }, [](double x) { return 1.0 / x; });
+}
+
 // Transforms the X and/or Y values for curve `kind` and fits the line. The
-// transforms work on the values in place: on a copy of the two columns,
-// never on the sheet.
-CurveCheck FitTransformed(const Workbook& sheet, int kind, TransformedFit& fit) {
-  const auto scratch = std::make_unique<Workbook>();
-  Workbook& wb = *scratch;
-  wb.XCol = sheet.XCol;
-  wb.YCol = sheet.YCol;
-  wb.Columns[wb.XCol] = sheet.Columns[sheet.XCol];
-  wb.Columns[wb.YCol] = sheet.Columns[sheet.YCol];
-  StatData& x = wb.Columns[wb.XCol];
-  StatData& y = wb.Columns[wb.YCol];
-  // With X and Y on one column, a second transform would apply to values
-  // already transformed.
-  const bool sameColumn = wb.XCol == wb.YCol;
+// transforms work on the gathered pairs, a copy: never on the sheet.
+CurveCheck FitTransformed(PairedColumns xy, int kind, TransformedFit& fit) {
+  std::vector<double>& x = xy.X.Values;
+  std::vector<double>& y = xy.Y.Values;
+  // With X and Y on one column the sheet holds one set of values: what
+  // transforms the one transforms the other, and a second transform would
+  // apply to values already transformed.
+  const bool sameColumn = xy.X.Col == xy.Y.Col;
   switch (kind) {
     case kCurveLog10:
-      if (!x.ToLog10()) return CurveCheck::XNotPositive;
+      if (!ToLog10(x)) return CurveCheck::XNotPositive;
       break;
     case kCurveLn:
-      if (!x.ToLn()) return CurveCheck::XNotPositive;
+      if (!ToLn(x)) return CurveCheck::XNotPositive;
       break;
     case kCurvePower:
-      if (!x.ToLog10()) return CurveCheck::XNotPositive;
-      if (!sameColumn && !y.ToLog10()) return CurveCheck::YNotPositive;
+      if (!ToLog10(x)) return CurveCheck::XNotPositive;
+      if (!sameColumn && !ToLog10(y)) return CurveCheck::YNotPositive;
       break;
     case kCurvePowerOfTen:
-      if (!y.ToLog10()) return CurveCheck::YNotPositive;
+      if (!ToLog10(y)) return CurveCheck::YNotPositive;
       break;
     case kCurveExp:
-      if (!y.ToLn()) return CurveCheck::YNotPositive;
+      if (!ToLn(y)) return CurveCheck::YNotPositive;
       break;
     case kCurveReciprocal:
-      if (!x.ToReciprocal()) return CurveCheck::XZero;
+      if (!ToReciprocal(x)) return CurveCheck::XZero;
       break;
     default:
       return CurveCheck::Ok;
   }
-  fit.Slope = RegressionSlope(wb);
-  fit.Intercept = RegressionIntercept(wb);
-  fit.R = CorrelationR(wb);
+  if (sameColumn) {
+    if (kind == kCurvePowerOfTen || kind == kCurveExp)
+      x = y;
+    else
+      y = x;
+  }
+  fit.Slope = RegressionSlope(xy);
+  fit.Intercept = RegressionIntercept(xy);
+  fit.R = CorrelationR(xy);
   if (kind == kCurveExp)
     fit.Factor = static_cast<double>(std::exp(static_cast<long double>(fit.Intercept)));
   else
@@ -236,15 +258,6 @@ struct FitResult {
   double First = 0, Second = 0, R = 0;  // a and b of the formula, and r
   int N = 0;
 };
-
-FitResult FitHeader(const Workbook& wb) {
-  FitResult f;
-  f.XCol = wb.XCol, f.YCol = wb.YCol;
-  f.XLabel = wb.Columns[wb.XCol].CellText(0);
-  f.YLabel = wb.Columns[wb.YCol].CellText(0);
-  f.N = wb.ColumnCount(wb.XCol);
-  return f;
-}
 
 FitResult ComputeLine(const PairedColumns& xy) {
   FitResult f;
@@ -273,11 +286,16 @@ void WriteLine(ResultText& out, const FitResult& f) {
   AppendTestOfR(out, r, f.N);
 }
 
-FitResult ComputeCurve(const Workbook& wb, int kind) {
-  FitResult f = FitHeader(wb);
+// The pairs as GatherPairs gathers them, once XYPaired has passed them.
+FitResult ComputeCurve(const PairedColumns& xy, int kind) {
+  FitResult f;
+  f.XCol = xy.X.Col, f.YCol = xy.Y.Col;
+  f.XLabel = xy.X.Label;
+  f.YLabel = xy.Y.Label;
+  f.N = static_cast<int>(xy.X.Values.size());
   f.Kind = kind;
   TransformedFit fit;
-  switch (FitTransformed(wb, kind, fit)) {
+  switch (FitTransformed(xy, kind, fit)) {
     case CurveCheck::Ok: break;
     case CurveCheck::XNotPositive:
       f.Refusal = "Ｘに設定された列に負の数があります。計算できません。";
@@ -382,7 +400,7 @@ Outcome RegressionCurve(Workbook& wb, Host& host) {
          const char* problem = SpreadProblem(wb);
          return problem ? problem : "";
        },
-       .Compute = [&] { return ComputeCurve(wb, wb.Options.Curve.Chosen()); },
+       .Compute = [&] { return ComputeCurve(GatherPairs(wb), wb.Options.Curve.Chosen()); },
        .Write = WriteCurve});
 }
 

@@ -6,7 +6,9 @@
 #include "model/Cp932.h"
 #include "model/Host.h"
 #include "model/Report.h"
+#include "model/ValueSums.h"
 #include "model/Workbook.h"
+#include "stats/AnalysisInput.h"
 #include "stats/Analyses.h"
 #include "stats/AssumptionSections.h"
 #include "stats/ColumnChecks.h"
@@ -31,17 +33,16 @@ bool HoldsValue(const Workbook& wb, int col, int row) {
   return col >= 1 && row >= 1 && wb.Columns[col].IsData(row);
 }
 
-bool IsSheetColumn(int entry) { return entry >= 1 && entry <= Workbook::kLastCol; }
 
 // The sums of squares of a table without repetition about the row, column
 // and grand means, from the values less the range's first value: the means
 // enter as offsets from it. Fills SR, SC and SE and the row and column
 // means; returns whether SE is zero to the precision the values carry.
-bool CentredNoRepTerms(const Workbook& wb, NoRepResult& r, std::vector<double>& rowMeans,
+bool CentredNoRepTerms(const CellTable& table, NoRepResult& r, std::vector<double>& rowMeans,
                        std::vector<double>& colMeans) {
   const int c = r.C2 - r.C1 + 1, rows = r.R2 - r.R1 + 1;
-  const double shift = wb.Columns[r.C1].Value(r.R1);
-  auto at = [&](int i, int j) { return wb.Columns[r.C1 + i].Value(r.R1 + j) - shift; };
+  const double shift = table.Columns[0][0];
+  auto at = [&](int i, int j) { return table.Columns[i][j] - shift; };
   std::vector<double> colOffsets(c, 0.0), rowOffsets(rows, 0.0);
   double grand = 0, magnitude = 0;
   for (int i = 0; i < c; ++i)
@@ -49,7 +50,7 @@ bool CentredNoRepTerms(const Workbook& wb, NoRepResult& r, std::vector<double>& 
       colOffsets[i] += at(i, j);
       rowOffsets[j] += at(i, j);
       grand += at(i, j);
-      magnitude = std::fmax(magnitude, std::fabs(wb.Columns[r.C1 + i].Value(r.R1 + j)));
+      magnitude = std::fmax(magnitude, std::fabs(table.Columns[i][j]));
     }
   for (double& o : colOffsets) o /= rows;
   for (double& o : rowOffsets) o /= c;
@@ -69,14 +70,14 @@ bool CentredNoRepTerms(const Workbook& wb, NoRepResult& r, std::vector<double>& 
 
 // The same in the one-pass form the reports have always had, for
 // well-conditioned tables; returns whether SE is lost in the rounding of Σx².
-bool OnePassNoRepTerms(const Workbook& wb, NoRepResult& r, std::vector<double>& rowMeans,
+bool OnePassNoRepTerms(const CellTable& table, NoRepResult& r, std::vector<double>& rowMeans,
                        std::vector<double>& colMeans) {
   const int c = r.C2 - r.C1 + 1, rows = r.R2 - r.R1 + 1;
   std::vector<double> colSums(c, 0.0), rowSums(rows, 0.0);
   double t = 0, sumSquares = 0;
   for (int i = 0; i < c; ++i)
     for (int j = 0; j < rows; ++j) {
-      const double x = wb.Columns[r.C1 + i].Value(r.R1 + j);
+      const double x = table.Columns[i][j];
       colSums[i] += x;
       rowSums[j] += x;
       t += x;
@@ -159,17 +160,20 @@ bool CentredRepTerms(RepResult& r, std::vector<double>& meansA, std::vector<doub
 
 // The same in the one-pass form the reports have always had, for
 // well-conditioned cells; returns whether SE is lost in the rounding of Σx².
-bool OnePassRepTerms(const Workbook& wb, RepResult& r, std::vector<double>& meansA, std::vector<double>& meansB) {
+// `values` runs beside r.Cells.
+bool OnePassRepTerms(const std::vector<Values>& values, RepResult& r, std::vector<double>& meansA,
+                     std::vector<double>& meansB) {
   const int a = r.A, b = r.B, cells = a * b;
   const double nh = r.HarmonicSize;
   auto at = [&](int i, int j) -> const RepCell& { return r.Cells[j * a + i]; };
   std::vector<double> sums;
   double grand = 0, sumSquares = 0;
-  for (RepCell& cell : r.Cells) {
-    sums.push_back(wb.ColumnSum(cell.Col));
+  for (size_t k = 0; k < r.Cells.size(); ++k) {
+    RepCell& cell = r.Cells[k];
+    sums.push_back(ValuesSum(values[k]));
     cell.Mean = sums.back() / cell.Count;
     grand += cell.Mean;
-    sumSquares += wb.ColumnPowerSum(cell.Col, 2);
+    sumSquares += ValuesPowerSum(values[k], 2);
   }
   auto sum = [&](int i, int j) { return sums[j * a + i]; };
   const double ct = nh * grand * grand / cells;
@@ -188,7 +192,7 @@ bool OnePassRepTerms(const Workbook& wb, RepResult& r, std::vector<double>& mean
   for (size_t k = 0; k < r.Cells.size(); ++k) {
     const RepCell& cell = r.Cells[k];
     cellSq += cell.Mean * cell.Mean;
-    r.SE += wb.ColumnPowerSum(cell.Col, 2) - sums[k] * sums[k] / cell.Count;
+    r.SE += ValuesPowerSum(values[k], 2) - sums[k] * sums[k] / cell.Count;
   }
   r.SA = NonNegative(nh * rowSq / b - ct);
   r.SB = NonNegative(nh * colSq / a - ct);
@@ -221,29 +225,24 @@ std::string CheckNoRepRange(const Workbook& wb) {
   return {};
 }
 
-NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings, SumsForm form) {
+NoRepResult ComputeNoRep(const CellTable& table, const CompareSettings& settings, SumsForm form) {
   NoRepResult r;
-  r.Refusal = CheckNoRepRange(wb);
-  if (r.Refusal.empty() &&
-      !RangeValuesInRange(wb, wb.CurrentCol, wb.CurrentRow, wb.SelEndCol, wb.SelEndRow))
-    r.Refusal = kValueTooLarge;
-  if (!r.Refusal.empty()) return r;
-  r.C1 = wb.CurrentCol;
-  r.C2 = wb.SelEndCol;
-  r.R1 = wb.CurrentRow;
-  r.R2 = wb.SelEndRow;
+  for (const std::vector<double>& column : table.Columns)
+    if (!ValuesInRange(column)) {
+      r.Refusal = kValueTooLarge;
+      return r;
+    }
+  r.C1 = table.C1;
+  r.C2 = table.C2;
+  r.R1 = table.R1;
+  r.R2 = table.R2;
   const int c = r.C2 - r.C1 + 1, rows = r.R2 - r.R1 + 1;
   std::vector<double> rowMeans(rows), colMeans(c);
-  bool errorVanishes = CentredNoRepTerms(wb, r, rowMeans, colMeans);
+  bool errorVanishes = CentredNoRepTerms(table, r, rowMeans, colMeans);
   PooledCondition condition;
-  for (int i = 0; i < c; ++i) {
-    const StatData& column = wb.Columns[r.C1 + i];
-    condition.Add(CentreOf([&](auto&& f) {
-      for (int j = r.R1; j <= r.R2; ++j) f(column.Value(j));
-    }));
-  }
+  for (const std::vector<double>& column : table.Columns) condition.Add(ValuesCentred(column));
   if (form == SumsForm::Chosen && condition.HoldsWith(r.SE))
-    errorVanishes = OnePassNoRepTerms(wb, r, rowMeans, colMeans);
+    errorVanishes = OnePassNoRepTerms(table, r, rowMeans, colMeans);
   if (errorVanishes) {
     r.Refusal = kAnovaZeroError;
     return r;
@@ -280,18 +279,19 @@ NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings, Su
   return r;
 }
 
-RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings, SumsForm form) {
+RepResult ComputeRep(const FactorGrid& grid, const CompareSettings& settings, SumsForm form) {
   RepResult r;
-  const auto& grid = wb.TwoFactorGrid;
-  const int levels = Workbook::kLevels;
-  while (r.A < levels && IsSheetColumn(grid[r.A][0])) ++r.A;
-  while (r.B < levels && IsSheetColumn(grid[0][r.B])) ++r.B;
+  const auto& at = grid.Levels;
+  const int levels = static_cast<int>(at.size());
+  auto named = [&](int i, int j) { return at[i][j].Col != 0; };
+  while (r.A < levels && named(r.A, 0)) ++r.A;
+  while (r.B < levels && named(0, r.B)) ++r.B;
   bool valid = r.A >= 2 && r.B >= 2;
   for (int i = 0; i < levels && valid; ++i)
     for (int j = 0; j < levels && valid; ++j) {
       const bool inside = i < r.A && j < r.B;
-      if (IsSheetColumn(grid[i][j]) != inside) valid = false;
-      else if (inside && wb.ColumnCount(grid[i][j]) < 3) valid = false;
+      if (named(i, j) != inside) valid = false;
+      else if (inside && at[i][j].Values.size() < 3) valid = false;
     }
   if (!valid) {
     r.Refusal = "データ設定が正しくありません。";
@@ -299,7 +299,7 @@ RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings, SumsFo
   }
   for (int i = 0; i < r.A; ++i)
     for (int j = 0; j < r.B; ++j)
-      if (!ColumnValuesInRange(wb, grid[i][j])) {
+      if (!ValuesInRange(at[i][j].Values)) {
         r.Refusal = kValueTooLarge;
         return r;
       }
@@ -307,25 +307,28 @@ RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings, SumsFo
   int total = 0;
   double reciprocal = 0;
   bool allConstant = true;
+  std::vector<Values> values;  // beside r.Cells
   for (int j = 0; j < b; ++j)
     for (int i = 0; i < a; ++i) {
+      const Values v = at[i][j].Values;
       RepCell cell;
       cell.A = i + 1;
       cell.B = j + 1;
-      cell.Col = grid[i][j];
-      cell.Spread = wb.ColumnCentred(cell.Col);
+      cell.Col = at[i][j].Col;
+      cell.Spread = ValuesCentred(v);
       cell.Count = cell.Spread.Count;
-      if (wb.ColumnMax(cell.Col) != wb.ColumnMin(cell.Col)) allConstant = false;
+      if (ValuesMax(v) != ValuesMin(v)) allConstant = false;
       total += cell.Count;
       reciprocal += 1.0 / cell.Count;
       r.Cells.push_back(cell);
+      values.push_back(v);
     }
   r.HarmonicSize = cells / reciprocal;
   std::vector<double> meansA(a), meansB(b);
   bool errorVanishes = CentredRepTerms(r, meansA, meansB);
   PooledCondition condition;
   for (const RepCell& cell : r.Cells) condition.Add(cell.Spread);
-  if (form == SumsForm::Chosen && condition.HoldsWith(r.SE)) errorVanishes = OnePassRepTerms(wb, r, meansA, meansB);
+  if (form == SumsForm::Chosen && condition.HoldsWith(r.SE)) errorVanishes = OnePassRepTerms(values, r, meansA, meansB);
   if (allConstant || errorVanishes) {
     r.Refusal = kAnovaZeroError;
     return r;
@@ -413,7 +416,7 @@ Outcome TwoWayAnovaNoRep(Workbook& wb, Host& host) {
   return RunReport<NoRepResult>(wb, host,
                                 {.CheckFirst = [&] { return CheckNoRepRange(wb); },
                                  .Options = [&] { return host.EditTwoWayNoRep(wb.Options.TwoWayNoRep); },
-                                 .Compute = [&] { return ComputeNoRep(wb, wb.Options.TwoWayNoRep); },
+                                 .Compute = [&] { return ComputeNoRep(GatherSelection(wb), wb.Options.TwoWayNoRep); },
                                  .Write = WriteNoRep,
                                  .Sections = {
                                      effects.Text,
@@ -427,7 +430,7 @@ Outcome TwoWayAnovaRep(Workbook& wb, Host& host) {
   // The grid is checked after the dialog.
   return RunReport<RepResult>(wb, host,
                               {.Options = [&] { return host.EditTwoWayRep(wb.Options.TwoWayRep); },
-                               .Compute = [&] { return ComputeRep(wb, wb.Options.TwoWayRep); },
+                               .Compute = [&] { return ComputeRep(GatherGrid(wb), wb.Options.TwoWayRep); },
                                .Write = WriteRep,
                                .Sections = {
                                    effects.Text,

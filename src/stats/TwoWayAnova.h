@@ -9,6 +9,7 @@
 #include "model/ResultText.h"
 #include "model/Settings.h"
 #include "stats/AdjustedComparison.h"
+#include "stats/AnalysisInput.h"
 #include "stats/MultipleComparison.h"
 
 namespace dalvora {
@@ -54,9 +55,11 @@ struct RepResult {
 // The range checks only, which come before the dialog; empty when they pass.
 std::string CheckNoRepRange(const Workbook& wb);
 // Well-conditioned tables keep the one-pass sums the reports have always
-// had; `form` can insist on the sums about the means.
-NoRepResult ComputeNoRep(const Workbook& wb, const CompareSettings& settings, SumsForm form = SumsForm::Chosen);
-RepResult ComputeRep(const Workbook& wb, const CompareSettings& settings, SumsForm form = SumsForm::Chosen);
+// had; `form` can insist on the sums about the means. The table is the
+// selected range once CheckNoRepRange has passed it (every cell a value);
+// the grid is GatherGrid's.
+NoRepResult ComputeNoRep(const CellTable& table, const CompareSettings& settings, SumsForm form = SumsForm::Chosen);
+RepResult ComputeRep(const FactorGrid& grid, const CompareSettings& settings, SumsForm form = SumsForm::Chosen);
 void WriteNoRep(ResultText& out, const NoRepResult& r);
 void WriteRep(ResultText& out, const RepResult& r);
 

@@ -268,7 +268,7 @@ Statistics AllStatistics(long long offset) {
     OneWaySettings settings;
     settings.Factorial = 1 - repeated;
     settings.Repeated = repeated;
-    const OneWayResult one = ComputeOneWay(wb, settings);
+    const OneWayResult one = ComputeOneWay(GatherGroups(wb), settings);
     s.Add("one-way refused", !one.Refusal.empty());
     s.Add("one-way SA", one.SA);
     s.Add("one-way SE", one.SE);
@@ -278,12 +278,12 @@ Statistics AllStatistics(long long offset) {
   wb.TwoFactorGrid[0][1] = 7;
   wb.TwoFactorGrid[1][0] = 8;
   wb.TwoFactorGrid[1][1] = 9;
-  const RepResult rep = ComputeRep(wb, CompareSettings{});
+  const RepResult rep = ComputeRep(GatherGrid(wb), CompareSettings{});
   s.Add("with repetition refused", !rep.Refusal.empty());
   for (double v : {rep.SA, rep.SB, rep.SAB, rep.SE, rep.PooledVE}) s.Add("with repetition", v);
   wb.SetCurrentCell(10, 1);
   wb.SetSelectionEnd(12, 4);
-  const NoRepResult noRep = ComputeNoRep(wb, CompareSettings{});
+  const NoRepResult noRep = ComputeNoRep(GatherSelection(wb), CompareSettings{});
   s.Add("without repetition refused", !noRep.Refusal.empty());
   for (double v : {noRep.SR, noRep.SC, noRep.SE}) s.Add("without repetition", v);
   return s;

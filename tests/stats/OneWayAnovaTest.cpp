@@ -82,7 +82,7 @@ TEST(OneWayAnova, FactorialWithUnequalSizesAndAllComparisons) {
   EXPECT_EQ(wb->Options.OneWay.Compare.Scheffe, 1u);  // the choice stays for the run
 
   // The same numbers by the deviation form.
-  const OneWayResult r = ComputeOneWay(*wb, wb->Options.OneWay);
+  const OneWayResult r = ComputeOneWay(GatherGroups(*wb), wb->Options.OneWay);
   const std::vector<std::vector<double>> groups = {{1, 2, 3, 2}, {5, 6, 7, 6, 6}, {3, 4, 5, 5, 4, 6}};
   double grand = 0, within = 0, between = 0;
   for (const auto& g : groups)
@@ -150,7 +150,7 @@ TEST(OneWayAnova, RepeatedMeasuresSkipsEmptyRowsAndCompares) {
                     "第1列 v.s. 第2列:-\r\n第1列 v.s. 第3列:**\r\n第2列 v.s. 第3列:-\r\n\r\n"
                     "[Bonferroniの方法]\r\n" + kLegend +
                     "第1列 v.s. 第2列:-\r\n第1列 v.s. 第3列:**\r\n第2列 v.s. 第3列:*\r\n\r\n");
-  const OneWayResult r = ComputeOneWay(*wb, wb->Options.OneWay);
+  const OneWayResult r = ComputeOneWay(GatherGroups(*wb), wb->Options.OneWay);
   const double x[4][3] = {{1, 2, 4}, {2, 4, 4}, {3, 3, 6}, {2, 4, 5}};
   double grand = 0, level[3] = {}, subject[4] = {};
   for (int i = 0; i < 4; ++i)
@@ -197,7 +197,7 @@ TEST(OneWayAnova, TukeyBeyondTenGroupsUsesTheRangeDistribution) {
   for (int c = 1; c <= 11; ++c) wb->GroupFlags[c] = 1;
   ScriptedHost host;
   ASSERT_EQ(Run109(*wb, host, [](OneWaySettings& s) { Ticks(s, 1, 0, 0); }), Outcome::Reported);
-  const OneWayResult r = ComputeOneWay(*wb, wb->Options.OneWay);
+  const OneWayResult r = ComputeOneWay(GatherGroups(*wb), wb->Options.OneWay);
   ASSERT_EQ(r.Comparisons.size(), 1u);
   const PairVerdict& first = r.Comparisons[0].Pairs[0];
   EXPECT_NEAR(first.Critical5, StudentizedRangeUpperPoint(0.05, 11, 22), 1e-12);
@@ -292,7 +292,8 @@ TEST(OneWayAnova, WellConditionedDataKeepTheOnePassSumsAtAnExactTie) {
                    {"c3", "2.1", "1.4", "1.8", "2.4"},
                    {"c4", "0.9", "2.8", "-1.4", "0.6"}});
   for (int c = 1; c <= 5; ++c) wb->GroupFlags[c] = 1;
-  EXPECT_NE(ComputeOneWay(*wb, OneWaySettings{}).ST, ComputeOneWay(*wb, OneWaySettings{}, SumsForm::Centred).ST);
+  EXPECT_NE(ComputeOneWay(GatherGroups(*wb), OneWaySettings{}).ST,
+            ComputeOneWay(GatherGroups(*wb), OneWaySettings{}, SumsForm::Centred).ST);
   ScriptedHost host;
   ASSERT_EQ(Run109(*wb, host, [](OneWaySettings&) {}), Outcome::Reported);
   EXPECT_REPORT(wb->Results.View(),
@@ -302,6 +303,40 @@ TEST(OneWayAnova, WellConditionedDataKeepTheOnePassSumsAtAnExactTie) {
                     "因子間変動\tSA=14.413\t4\tVA=  3.60\tFA= 3.181*\tp=0.0444\r\n"
                     "誤差変動\tSE=16.992\t15\tVE= 1.133\r\n\r\n"
                     "有意水準5%有意差あり 1%有意差なし\r\n\r\n");
+}
+
+TEST(OneWayAnova, ComputedFromValuesWithoutASheet) {
+  // The repeated design's subjects in rows 1, 2, 4, 5, as a caller without a
+  // sheet hands them over; the numbers are the report's above.
+  auto group = [](int col, std::vector<double> values, std::vector<int> rows) {
+    return ColumnValues{col, "g", std::move(values), std::move(rows)};
+  };
+  const std::vector<int> rows = {1, 2, 4, 5};
+  std::vector<ColumnValues> groups = {group(1, {1, 2, 3, 2}, rows), group(2, {2, 4, 3, 4}, rows),
+                                      group(3, {4, 4, 6, 5}, rows)};
+  OneWaySettings repeated;
+  repeated.Factorial = 0;
+  repeated.Repeated = 1;
+  const OneWayResult r = ComputeOneWay(groups, repeated);
+  ASSERT_EQ(r.Refusal, "");
+  EXPECT_NEAR(r.SA, 15.1667, 1e-4);
+  EXPECT_NEAR(r.SE, 2.8333, 1e-4);
+  EXPECT_EQ(r.DfE, 6);
+  for (const SumsForm form : {SumsForm::Chosen, SumsForm::Centred}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    auto wb = Sheet({{"g", "1", "2", "", "3", "2"}, {"g", "2", "4", "", "3", "4"}, {"g", "4", "4", "", "6", "5"}});
+    for (int c : {1, 2, 3}) wb->GroupFlags[c] = 1;
+    const OneWayResult sheet = ComputeOneWay(GatherGroups(*wb), repeated, form);
+    const OneWayResult values = ComputeOneWay(groups, repeated, form);
+    EXPECT_EQ(values.SA, sheet.SA);
+    EXPECT_EQ(values.SE, sheet.SE);
+    EXPECT_EQ(values.P, sheet.P);
+  }
+  // The same count of values at other rows is no longer the same subjects.
+  groups[2].Rows = {1, 2, 3, 5};
+  EXPECT_EQ(ComputeOneWay(groups, repeated).Refusal, "データが対応していません。");
+  OneWaySettings factorial;
+  EXPECT_EQ(ComputeOneWay(groups, factorial).Refusal, "");
 }
 
 TEST(OneWayAnova, CancelledDialogDoesNothing) {

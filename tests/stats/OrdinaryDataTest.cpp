@@ -156,7 +156,7 @@ TEST(OrdinaryData, AnalysisOfVarianceSumsAgreeWithLongDouble) {
     for (const SumsForm form : {SumsForm::Centred, SumsForm::Chosen}) {
       agree.Centred = form == SumsForm::Centred;
       OneWaySettings factorial;
-      const OneWayResult one = ComputeOneWay(wb, factorial, form);
+      const OneWayResult one = ComputeOneWay(GatherGroups(wb), factorial, form);
       ASSERT_TRUE(one.Refusal.empty()) << set;
       agree.Check(one.ST, Squares(all), 3, "ST");
       agree.Check(one.SA, sa, 3, "SA");
@@ -167,7 +167,7 @@ TEST(OrdinaryData, AnalysisOfVarianceSumsAgreeWithLongDouble) {
         OneWaySettings repeated;
         repeated.Factorial = 0;
         repeated.Repeated = 1;
-        const OneWayResult rm = ComputeOneWay(wb, repeated, form);
+        const OneWayResult rm = ComputeOneWay(GatherGroups(wb), repeated, form);
         ASSERT_TRUE(rm.Refusal.empty()) << set;
         Long residual = 0;
         for (int r = 0; r < rows; ++r) {
@@ -181,7 +181,7 @@ TEST(OrdinaryData, AnalysisOfVarianceSumsAgreeWithLongDouble) {
         // The same values as a table without repetition: columns by rows.
         wb.SetCurrentCell(1, 1);
         wb.SetSelectionEnd(k, rows);
-        const NoRepResult table = ComputeNoRep(wb, CompareSettings{}, form);
+        const NoRepResult table = ComputeNoRep(GatherSelection(wb), CompareSettings{}, form);
         ASSERT_TRUE(table.Refusal.empty()) << set;
         Long sr = 0, sc = 0;
         for (int r = 0; r < rows; ++r) {
@@ -201,7 +201,7 @@ TEST(OrdinaryData, AnalysisOfVarianceSumsAgreeWithLongDouble) {
         wb.TwoFactorGrid[1][0] = 2;
         wb.TwoFactorGrid[0][1] = 3;
         wb.TwoFactorGrid[1][1] = 4;
-        const RepResult rep = ComputeRep(wb, CompareSettings{}, form);
+        const RepResult rep = ComputeRep(GatherGrid(wb), CompareSettings{}, form);
         ASSERT_TRUE(rep.Refusal.empty()) << set;
         const Long m11 = Mean(groups[0]), m21 = Mean(groups[1]), m12 = Mean(groups[2]), m22 = Mean(groups[3]);
         Long harmonic = 0;

@@ -264,6 +264,33 @@ TEST(RegressionCurve, PowerCurveOfAColumnAgainstItself) {
   EXPECT_TRUE(ValuesMatchTexts(*wb));
 }
 
+TEST(RegressionCurve, EveryCurveOfAColumnAgainstItself) {
+  // Whichever of X and Y a curve transforms, on one column both are the
+  // transformed values: the fit is y = x on them.
+  const struct {
+    int Kind;
+    const char* Formula;
+  } cases[] = {
+      {1, "y=1.000000log(x)"},         {2, "y=1.000000ln(x)"},          {4, "y=1.000000*10^1.000000x"},
+      {5, "y=1.000000exp(1.000000x)"}, {6, "y=1.000000/x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    auto wb = XY({1, 2, 4}, {});
+    wb->YCol = 1;
+    ScriptedHost host;
+    host.Curve = [kind = c.Kind](CurveSettings& s) {
+      s.Choose(kind);
+      return true;
+    };
+    EXPECT_EQ(RegressionCurve(*wb, host), Outcome::Reported);
+    EXPECT_REPORT(wb->Results.View(), "<<< 回帰曲線 >>>\r\nX:第1列：X\tY:第1列：X\r\n" + std::string(c.Formula) +
+                                          "\t相関係数r=1.000000\r\n\r\n[両側検定]\r\n危険率：p=0.0000\r\n" +
+                                          std::string(kBoth));
+    EXPECT_TRUE(ValuesMatchTexts(*wb));
+  }
+}
+
 TEST(RegressionCurve, DialogAndView) {
   {
     // Cancel: nothing done, the choice kept.

@@ -64,7 +64,7 @@ TEST(TwoWayAnovaNoRep, RowComparisonsThenTheColumnNoComparisonLine) {
                     "[Scheffeの方法：行方向の因子]\r\n" + kLegend + rows +
                     "[Bonferroniの方法：行方向の因子]\r\n" + kLegend + rows +
                     "列方向の因子間に有意水準５％で有意差がないため、多重比較はおこないません。\r\n\r\n");
-  const NoRepResult r = ComputeNoRep(*wb, wb->Options.TwoWayNoRep);
+  const NoRepResult r = ComputeNoRep(GatherSelection(*wb), wb->Options.TwoWayNoRep);
   const double x[4][3] = {{1, 2, 2}, {3, 3, 5}, {5, 6, 6}, {2, 3, 2}};
   double grand = 0, row[4] = {}, col[3] = {};
   for (int i = 0; i < 4; ++i)
@@ -188,7 +188,7 @@ TEST(TwoWayAnovaRep, InteractionPooledAndLevelsCompared) {
                     "[Bonferroniの方法]\r\n" + kLegend +
                     "A1 v.s. A2:**\r\nB1 v.s. B2:-\r\nB1 v.s. B3:**\r\nB2 v.s. B3:*\r\n\r\n");
 
-  const RepResult r = ComputeRep(*wb, wb->Options.TwoWayRep);
+  const RepResult r = ComputeRep(GatherGrid(*wb), wb->Options.TwoWayRep);
   const double m[2][3] = {{4, 5.25, 6}, {6.25, 19.0 / 3, 7.8}};
   const double nh = 6 / (1.0 / 3 + 0.25 + 1.0 / 3 + 0.25 + 1.0 / 3 + 0.2);
   double grand = 0, a[2] = {}, b[3] = {};
@@ -244,7 +244,7 @@ TEST(TwoWayAnovaRep, InteractionComparesAllCellsInGridOrder) {
                     "第6列 v.s. 第1列:-\r\n第5列 v.s. 第4列:*\r\n第5列 v.s. 第3列:*\r\n第5列 v.s. 第2列:-\r\n"
                     "第5列 v.s. 第1列:**\r\n第4列 v.s. 第3列:-\r\n第4列 v.s. 第2列:-\r\n第4列 v.s. 第1列:-\r\n"
                     "第3列 v.s. 第2列:-\r\n第3列 v.s. 第1列:-\r\n第2列 v.s. 第1列:**\r\n\r\n");
-  const RepResult r = ComputeRep(*wb, wb->Options.TwoWayRep);
+  const RepResult r = ComputeRep(GatherGrid(*wb), wb->Options.TwoWayRep);
   ASSERT_EQ(r.Comparisons.size(), 2u);
   EXPECT_EQ(r.Comparisons[0].Pairs.size(), 15u);
   EXPECT_NEAR(r.Comparisons[0].Pairs[0].Critical5, 4.6897, 5e-5);  // Q(6, 13): df 13 is no table row
@@ -282,6 +282,50 @@ TEST(TwoWayAnovaRep, GridCheckedAfterTheDialog) {
   ScriptedHost host;
   EXPECT_EQ(RunAnalysis(cmd::TwoWayRep, *wb, host), Outcome::Cancelled);
   EXPECT_TRUE(host.Messages.empty());
+}
+
+TEST(TwoWayAnova, ComputedFromValuesWithoutASheet) {
+  // A table and a grid handed over as values give what the sheet gives.
+  const CellTable table{2, 2, 4, 5, {{1, 3, 5, 2}, {2, 3, 6, 3}, {2, 5, 6, 2}}};
+  const NoRepResult noRep = ComputeNoRep(table, CompareSettings{});
+  ASSERT_EQ(noRep.Refusal, "");
+  EXPECT_NEAR(noRep.SR, 28.0, 1e-9);
+  EXPECT_NEAR(noRep.SC, 2.1667, 1e-4);
+  EXPECT_NEAR(noRep.SE, 2.5, 1e-9);
+  EXPECT_EQ(noRep.C1, 2);
+  EXPECT_EQ(noRep.R2, 5);
+  CellTable huge = table;
+  huge.Columns[1][2] = 1e101;
+  EXPECT_EQ(ComputeNoRep(huge, CompareSettings{}).Refusal, "値が大きすぎるデータがあります。計算できません。");
+
+  FactorGrid grid;
+  grid.Levels.assign(Workbook::kLevels, std::vector<ColumnValues>(Workbook::kLevels));
+  const double cells[2][2][3] = {{{1, 2, 3}, {4, 5, 7}}, {{2, 2, 5}, {8, 9, 9}}};
+  auto wb = Sheet({});
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      const int col = 1 + i + 2 * j;
+      grid.Levels[i][j] = {col, "", {cells[i][j][0], cells[i][j][1], cells[i][j][2]}, {1, 2, 3}};
+      wb->TwoFactorGrid[i][j] = col;
+      for (int r = 0; r < 3; ++r) wb->Columns[col].SetText(r + 1, std::to_string(int(cells[i][j][r])).c_str());
+    }
+  for (const SumsForm form : {SumsForm::Chosen, SumsForm::Centred}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    const RepResult values = ComputeRep(grid, CompareSettings{}, form);
+    const RepResult sheet = ComputeRep(GatherGrid(*wb), CompareSettings{}, form);
+    ASSERT_EQ(values.Refusal, "");
+    EXPECT_EQ(values.SA, sheet.SA);
+    EXPECT_EQ(values.SB, sheet.SB);
+    EXPECT_EQ(values.SAB, sheet.SAB);
+    EXPECT_EQ(values.SE, sheet.SE);
+  }
+  // A cell of two values, or a level the grid names outside the table, is a wrong grid.
+  FactorGrid few = grid;
+  few.Levels[1][1].Values.pop_back();
+  EXPECT_EQ(ComputeRep(few, CompareSettings{}).Refusal, "データ設定が正しくありません。");
+  FactorGrid outside = grid;
+  outside.Levels[3][0] = grid.Levels[0][0];
+  EXPECT_EQ(ComputeRep(outside, CompareSettings{}).Refusal, "データ設定が正しくありません。");
 }
 
 TEST(TwoWayAnovaRep, ConstantCellsHaveNoErrorVariation) {
