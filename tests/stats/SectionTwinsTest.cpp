@@ -7,6 +7,7 @@
 #include "JsonRead.h"
 #include "ScriptedHost.h"
 #include "Sheet.h"
+#include "model/CommandTable.h"
 #include "model/Cp932.h"
 #include "stats/Analyses.h"
 #include "stats/SectionTwins.h"
@@ -71,7 +72,7 @@ TEST(SectionTwins, TheAssumptionChecksCarryTheirValuesAndTheirReasons) {
   ScriptedHost host;
   wb->XCol = 3, wb->YCol = 1;
   wb->Options.Extras.Assumptions = true;
-  ASSERT_EQ(Outcome::Reported, RunAnalysis(108, *wb, host));
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(cmd::UnpairedT, *wb, host));
   const Json& normality = At(*wb, "assumptions.shapiro_wilk");
   ASSERT_EQ(2u, normality.Items().size());
   EXPECT_EQ(3, normality.Items()[0].Find("column")->Number());
@@ -95,7 +96,7 @@ TEST(SectionTwins, TheEffectSizesAgreeWithTheTableToAllTheirDigits) {
   ScriptedHost host;
   host.OneWay = [](OneWaySettings& s) { return s.Factorial = 1, s.Repeated = 0, true; };
   wb->Options.Extras.EffectSizes = true;
-  ASSERT_EQ(Outcome::Reported, RunAnalysis(109, *wb, host));
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(cmd::OneWayAnova, *wb, host));
   const double eta = At(*wb, "effect_sizes.eta_squared.value").Number();
   EXPECT_NEAR(At(*wb, "anova.between.ss").Number() / At(*wb, "anova.total.ss").Number(), eta, 1e-13);
   const Json& ci = At(*wb, "effect_sizes.eta_squared.ci");

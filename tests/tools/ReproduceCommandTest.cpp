@@ -197,7 +197,7 @@ TEST_F(ReproduceCommand, TheLineNamesTheOptionsTheAnalysisUsed) {
     s.Compare.Holm = 1, s.Dunnett = 1, s.GamesHowell = 1, s.Control = 2;
     return true;
   };
-  ASSERT_EQ(Outcome::Reported, RunAnalysis(109, *wb, host));
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(cmd::OneWayAnova, *wb, host));
   ASSERT_TRUE(WriteDataFile(*wb, host, name));
   EXPECT_EQ("dalvora-batch --command 109 --groups 1,2,3 --design factorial --compare holm,dunnett,games-howell "
             "--control 2 " + ShellQuoted(name),
@@ -205,14 +205,14 @@ TEST_F(ReproduceCommand, TheLineNamesTheOptionsTheAnalysisUsed) {
 
   // A control no longer flagged stands for the first group, and is left out.
   host.OneWay = [](OneWaySettings& s) { return s.Control = 9, true; };
-  ASSERT_EQ(Outcome::Reported, RunAnalysis(109, *wb, host));
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(cmd::OneWayAnova, *wb, host));
   ASSERT_TRUE(WriteDataFile(*wb, host, name));
   EXPECT_EQ("dalvora-batch --command 109 --groups 1,2,3 --design factorial --compare holm,dunnett,games-howell " +
                 ShellQuoted(name),
             ReproduceCommandLine(*wb));
 
   host.Control = [](int& column) { return column = 3, true; };
-  ASSERT_EQ(Outcome::Reported, RunAnalysis(135, *wb, host));
+  ASSERT_EQ(Outcome::Reported, RunAnalysis(cmd::Steel, *wb, host));
   ASSERT_TRUE(WriteDataFile(*wb, host, name));
   EXPECT_EQ("dalvora-batch --command 135 --groups 1,2,3 --control 3 " + ShellQuoted(name), ReproduceCommandLine(*wb));
 }
