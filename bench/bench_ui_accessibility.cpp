@@ -18,21 +18,11 @@
 #include "ui/SDIDecFrame.h"
 #include "ui/SheetWindow.h"
 #include "ui/UiText.h"
+#include "support/OffscreenApp.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_ui_accessibility";
-  static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto a = std::make_unique<QApplication>(argc, argv);
-    dalvora::InstallFontSubstitutions();
-    return a;
-  }();
-  return *app;
-}
+QApplication& App() { return dalvora::bench::OffscreenApp("bench_ui_accessibility"); }
 
 int g_heard = 0;
 void Listener(QAccessibleEvent* event) {

@@ -12,21 +12,11 @@
 #include "ui/BackWindow.h"
 #include "ui/SheetWindow.h"
 #include "ui/UiText.h"
+#include "support/OffscreenApp.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_ui_sheet_repaint";
-  static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto a = std::make_unique<QApplication>(argc, argv);
-    dalvora::InstallFontSubstitutions();
-    return a;
-  }();
-  return *app;
-}
+QApplication& App() { return dalvora::bench::OffscreenApp("bench_ui_sheet_repaint"); }
 
 std::unique_ptr<dalvora::BackWindow> Window(bool filled) {
   App();
